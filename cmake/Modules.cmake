@@ -1,0 +1,50 @@
+# Helpers that keep each folder's CMakeLists.txt to one line.
+
+function(bb_add_module_dirs root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${root}/*CMakeLists.txt)
+  list(SORT lists)
+  foreach(f ${lists})
+    get_filename_component(dir ${f} DIRECTORY)
+    get_filename_component(base ${f} NAME)
+    if(base STREQUAL "CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# bb_module(<target> [DEPS targets...]): a static library of the .cpp files in this folder
+# (not its subfolders, which are modules of their own). A folder of headers only is an
+# INTERFACE library.
+function(bb_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC bb_options ${M_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE bb_options ${M_DEPS})
+  endif()
+endfunction()
+
+# bb_test(<target> [DEPS targets...]): one GoogleTest executable from this folder's .cpp
+# files; every test case runs in its own process through ctest.
+function(bb_test name)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE bb_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(props ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
+endfunction()
+
+# bb_bench(<target> [DEPS targets...]): one Google Benchmark executable from this folder.
+function(bb_bench name)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE bb_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// The app's data directory and whole-file text reads and writes.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bb::storage {
+
+// $XDG_DATA_HOME/ballbloom, else ~/.local/share/ballbloom, unless SetDataDir overrode it.
+// Created on first use.
+const std::filesystem::path& DataDir();
+void SetDataDir(const std::filesystem::path& dir);
+
+// None when the file is missing or unreadable.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Replaces the file as a whole: writes a temporary file beside it, flushes it to disk and
+// renames it over the target, so a crash leaves either the old or the new content. False (and
+// one log line) when it could not; the old file is then untouched.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace bb::storage

@@ -1,0 +1,74 @@
+#include "platform/storage/prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <memory>
+
+#include "platform/log/log.h"
+#include "platform/storage/files.h"
+
+namespace bb::storage {
+namespace {
+
+std::unique_ptr<Prefs>& Slot() {
+    static std::unique_ptr<Prefs> prefs;
+    return prefs;
+}
+
+}  // namespace
+
+Prefs& Prefs::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<Prefs>(DataDir() / "prefs.json");
+    return *slot;
+}
+
+void Prefs::Reload() { Slot().reset(); }
+
+Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+
+void Prefs::Load() {
+    auto text = ReadFile(_file);
+    if (!text) return;  // first start: no preferences yet
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) {
+        log::Warning("prefs: {} is unreadable, using defaults", _file.string());
+        return;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
+            value.get<long long>() <= std::numeric_limits<int>::max()) {
+            _values[key] = value.get<int>();
+        }
+    }
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    auto [it, inserted] = _values.try_emplace(key, value);
+    if (!inserted && it->second == value) return;
+    it->second = value;
+    _dirty = true;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return _values.count(key) > 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+    if (_values.erase(key) > 0) _dirty = true;
+}
+
+bool Prefs::Flush() {
+    if (!_dirty) return true;
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : _values) doc[key] = value;
+    if (!WriteFileAtomic(_file, doc.dump(2))) return false;
+    _dirty = false;
+    return true;
+}
+
+}  // namespace bb::storage
