@@ -1,0 +1,99 @@
+#include "platform/loop/drivers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <thread>
+
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/frame_loop.h"
+
+namespace bb {
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-9;
+
+RealtimeDriver::Timing SystemTiming() {
+    return {
+        [] {
+            using namespace std::chrono;
+            return duration<double>(steady_clock::now().time_since_epoch()).count();
+        },
+        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
+    };
+}
+
+}  // namespace
+
+void HeadlessDriver::RunFrames(std::int64_t n) {
+    FrameLoop& loop = FrameLoop::Instance();
+    for (std::int64_t i = 0; i < n; ++i) {
+        loop.Step(kFrameStep);
+    }
+}
+
+std::int64_t HeadlessDriver::RunSeconds(double seconds) {
+    if (!(seconds > 0)) {
+        return 0;
+    }
+    Clock& clock = Clock::Instance();
+    if (clock.TimeScale() <= 0) {
+        const auto frames = static_cast<std::int64_t>(std::ceil(seconds / kFrameStep - 1e-6));
+        log::Warning("Time scale is 0: running {} frames for {} s", frames, seconds);
+        RunFrames(frames);
+        return frames;
+    }
+    FrameLoop& loop = FrameLoop::Instance();
+    const double start = clock.Time();
+    std::int64_t frames = 0;
+    // Stops early if a frame sets the time scale to 0, since game time could not pass.
+    while (clock.Time() - start < seconds - kTimeTolerance && clock.TimeScale() > 0) {
+        loop.Step(kFrameStep);
+        ++frames;
+    }
+    return frames;
+}
+
+RealtimeDriver::RealtimeDriver(TickCallback tick)
+    : RealtimeDriver(std::move(tick), SystemTiming()) {}
+
+RealtimeDriver::RealtimeDriver(TickCallback tick, Timing timing)
+    : _tick(std::move(tick)), _timing(std::move(timing)) {}
+
+std::int64_t RealtimeDriver::Run() {
+    FrameLoop& loop = FrameLoop::Instance();
+    std::int64_t frames = 0;
+    double previousStart = _timing.now();
+    for (;;) {
+        const double start = _timing.now();
+        const double delta = frames == 0
+                                 ? kFrameStep
+                                 : std::clamp(start - previousStart, 0.0, Clock::kMaxFrameDelta);
+        previousStart = start;
+        TickControl control;
+        try {
+            control = _tick();
+        } catch (const std::exception& e) {
+            log::Error("Frame tick failed: {}", e.what());
+        } catch (...) {
+            log::Error("Frame tick failed with an unknown exception");
+        }
+        if (!control.keepRunning) {
+            break;
+        }
+        loop.SetRenderEnabled(control.needsDraw);
+        loop.Step(delta);
+        ++frames;
+        const double spent = _timing.now() - start;
+        if (spent < kFrameStep) {
+            _timing.sleep(kFrameStep - spent);
+        }
+    }
+    loop.SetRenderEnabled(true);
+    return frames;
+}
+
+}  // namespace bb

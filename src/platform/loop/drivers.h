@@ -1,0 +1,50 @@
+#pragma once
+// Drivers step the frame loop: a fixed-step headless one for tests and automation, and a
+// real-time one that paces frames to 60 per second for the windowed game.
+#include <cstdint>
+#include <functional>
+
+namespace bb {
+
+inline constexpr double kFrameStep = 1.0 / 60.0;
+
+class HeadlessDriver {
+  public:
+    // Runs n frames of kFrameStep.
+    void RunFrames(std::int64_t n);
+    // Runs frames until `seconds` of scaled game time have passed (1e-9 s tolerance); returns
+    // the number of frames run. With time scale 0 no game time can pass: it then runs the
+    // frames that many real seconds take and logs a warning.
+    std::int64_t RunSeconds(double seconds);
+};
+
+struct TickControl {
+    bool keepRunning = true;
+    bool needsDraw = true;  // false skips the Render phase of this frame
+};
+
+class RealtimeDriver {
+  public:
+    // Called before every frame (pump window events there); says whether to go on and
+    // whether this frame needs drawing.
+    using TickCallback = std::function<TickControl()>;
+    // Seam for tests: a monotonic clock in seconds and a sleep in seconds.
+    struct Timing {
+        std::function<double()> now;
+        std::function<void(double)> sleep;
+    };
+
+    explicit RealtimeDriver(TickCallback tick);
+    RealtimeDriver(TickCallback tick, Timing timing);
+
+    // Loops until the callback says stop; returns the number of frames run. Each frame gets
+    // the measured time since the previous one (capped at Clock::kMaxFrameDelta; kFrameStep
+    // for the first), then the driver sleeps out the rest of the 1/60 s budget.
+    std::int64_t Run();
+
+  private:
+    TickCallback _tick;
+    Timing _timing;
+};
+
+}  // namespace bb
