@@ -1,0 +1,38 @@
+#pragma once
+// Packs named sprite canvases into one atlas image and writes the image (PNG) and its
+// description (JSON) that the asset store reads:
+//   {"image": "name.png", "width": W, "height": H,
+//    "sprites": [{"name": "...", "x": .., "y": .., "w": .., "h": ..,
+//                 "border": {"left": .., "right": .., "top": .., "bottom": ..}}]}
+// Rectangles are in image pixels, y measured from the top row. The border (pixels, 0 = none)
+// marks a sprite drawn nine-sliced.
+#include <string>
+#include <vector>
+
+#include "raster.h"
+
+namespace artgen {
+
+struct Border {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+struct SpriteArt {
+    std::string name;
+    Canvas canvas;
+    Border border;
+};
+
+class Atlas {
+  public:
+    explicit Atlas(std::string name) : _name(std::move(name)) {}
+    void Add(std::string spriteName, Canvas canvas, Border border = {});
+    // Writes <dir>/<name>.png and <dir>/<name>.atlas.json; false on any failure.
+    bool Write(const std::string& dir) const;
+
+  private:
+    std::string _name;
+    std::vector<SpriteArt> _sprites;
+};
+
+}  // namespace artgen
