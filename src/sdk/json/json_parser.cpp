@@ -30,13 +30,9 @@ std::string KindName(const nlohmann::json& j) {
 }
 
 void PrependPath(ReadError& error, std::string_view segment, bool isIndex) {
-    if (isIndex) {
-        error.path = fmt::format("[{}]{}", segment, error.path);
-    } else if (error.path.empty() || error.path.front() == '[') {
-        error.path = fmt::format("{}{}", segment, error.path);
-    } else {
-        error.path = fmt::format("{}.{}", segment, error.path);
-    }
+    const char* separator = error.path.empty() || error.path.front() == '[' ? "" : ".";
+    error.path = isIndex ? fmt::format("[{}]{}{}", segment, separator, error.path)
+                         : fmt::format("{}{}{}", segment, separator, error.path);
 }
 
 bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max, long long& out,
@@ -157,6 +153,20 @@ bool ReadString(const nlohmann::json& j, std::string& out, ReadError& error) {
         return false;
     }
     return true;
+}
+
+bool NarrowToFloat(double& value, ReadError& error) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kHalfUlpAtMax = 0x1p103;  // the float ulp at FLT_MAX is 2^104
+    if (!std::isfinite(value) || std::fabs(value) <= kMax) {
+        return true;
+    }
+    if (std::fabs(value) < kMax + kHalfUlpAtMax) {
+        value = std::copysign(kMax, value);
+        return true;
+    }
+    error.message = fmt::format("{} is out of range for float", value);
+    return false;
 }
 
 nlohmann::json WriteFloat(float value) {

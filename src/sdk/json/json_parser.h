@@ -100,6 +100,8 @@ bool ReadInteger(const nlohmann::json& j, long long min, unsigned long long max,
 bool ReadFloating(const nlohmann::json& j, double& out, ReadError& error);
 bool ReadBool(const nlohmann::json& j, bool& out, ReadError& error);
 bool ReadString(const nlohmann::json& j, std::string& out, ReadError& error);
+// Clamps a value that rounds to the largest float onto it; fails for one beyond.
+bool NarrowToFloat(double& value, ReadError& error);
 nlohmann::json WriteFloat(float value);
 nlohmann::json WriteDouble(double value);
 // Prefixes a failure message with where it happened: "key" or "[i]" joined into a path.
@@ -186,10 +188,10 @@ bool Read(const nlohmann::json& j, T& out, ReadError& error) {
             if (!ReadFloating(j, value, error)) {
                 return false;
             }
-            if (std::is_same_v<T, float> && std::isfinite(value) &&
-                std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-                error.message = "number out of range for float";
-                return false;
+            if constexpr (std::is_same_v<T, float>) {
+                if (!NarrowToFloat(value, error)) {
+                    return false;
+                }
             }
             out = static_cast<T>(value);
             return true;
