@@ -1,0 +1,106 @@
+#include "platform/assets/scene_loaders.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string_view>
+
+#include "platform/assets/view_template.h"
+#include "platform/scene/button.h"
+#include "platform/scene/canvas_group.h"
+#include "platform/scene/graphic.h"
+#include "platform/scene/node.h"
+#include "platform/scene/text.h"
+
+namespace bb {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Index of `value` in `names`, or `fallback` (with a problem line) when it is not there.
+template <class E, std::size_t N>
+E Enum(const json& j, const char* key, const std::array<std::string_view, N>& names, E fallback,
+       TemplateContext& ctx) {
+    const std::string value = JsonString(j, key);
+    if (value.empty()) return fallback;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == value) return static_cast<E>(i);
+    }
+    ctx.Problem(fmt::format("node '{}': unknown {} '{}'", ctx.Current().Name(), key, value));
+    return fallback;
+}
+
+void ReadGraphic(Graphic& g, const json& j) {
+    g.SetColor(JsonColor(j, "color", g.GetColor()));
+    g.SetRaycastTarget(JsonBool(j, "raycastTarget", g.RaycastTarget()));
+}
+
+constexpr std::array<std::string_view, 4> kImageTypes = {"Simple", "Sliced", "Tiled", "Filled"};
+constexpr std::array<std::string_view, 5> kFillMethods = {"Horizontal", "Vertical", "Radial90",
+                                                          "Radial180", "Radial360"};
+constexpr std::array<std::string_view, 9> kAnchors = {
+    "UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+
+}  // namespace
+
+void RegisterSceneComponentLoaders() {
+    RegisterComponentLoader("Image", [](Component& c, const json& j, TemplateContext& ctx) {
+        auto& image = static_cast<Image&>(c);
+        ReadGraphic(image, j);
+        image.SetSprite(ctx.FindSprite(JsonString(j, "sprite")));
+        image.SetType(Enum(j, "imageType", kImageTypes, image.Type(), ctx));
+        image.SetFillMethod(Enum(j, "fillMethod", kFillMethods, image.GetFillMethod(), ctx));
+        image.SetFillOrigin(JsonInt(j, "fillOrigin", image.FillOrigin()));
+        image.SetFillAmount(JsonFloat(j, "fillAmount", image.FillAmount()));
+        image.SetFillClockwise(JsonBool(j, "fillClockwise", image.FillClockwise()));
+        image.SetPreserveAspect(JsonBool(j, "preserveAspect", image.PreserveAspect()));
+        if (JsonBool(j, "nativeSize", false)) image.SetNativeSize();
+    });
+    RegisterComponentLoader("RawImage", [](Component& c, const json& j, TemplateContext&) {
+        auto& raw = static_cast<RawImage&>(c);
+        ReadGraphic(raw, j);
+        const Vec2 xy = JsonVec2(j, "uvRect", {0, 0});
+        if (auto it = j.find("uvRect"); it != j.end() && it->is_array() && it->size() == 4) {
+            raw.SetUvRect({xy.x, xy.y, (*it)[2].get<float>(), (*it)[3].get<float>()});
+        }
+    });
+    RegisterComponentLoader("Text", [](Component& c, const json& j, TemplateContext& ctx) {
+        auto& text = static_cast<Text&>(c);
+        ReadGraphic(text, j);
+        text.SetText(JsonString(j, "text", text.GetText()));
+        text.SetFontSize(JsonInt(j, "fontSize", text.FontSize()));
+        text.SetFont(JsonString(j, "font", text.Font()));
+        text.SetAlignment(Enum(j, "alignment", kAnchors, text.Alignment(), ctx));
+        text.SetLineSpacing(JsonFloat(j, "lineSpacing", text.LineSpacing()));
+        text.SetRichText(JsonBool(j, "richText", text.RichText()));
+        text.SetBestFit(JsonBool(j, "bestFit", text.BestFit()));
+        text.SetHorizontalOverflow(Enum(j, "horizontalOverflow",
+                                        std::array<std::string_view, 2>{"Wrap", "Overflow"},
+                                        text.HorizontalOverflow(), ctx));
+        text.SetVerticalOverflow(Enum(j, "verticalOverflow",
+                                      std::array<std::string_view, 2>{"Truncate", "Overflow"},
+                                      text.VerticalOverflow(), ctx));
+    });
+    RegisterComponentLoader("Button", [](Component& c, const json& j, TemplateContext&) {
+        auto& button = static_cast<Button&>(c);
+        button.SetInteractable(JsonBool(j, "interactable", button.Interactable()));
+        button.SetPressFeedback(JsonBool(j, "pressFeedback", button.PressFeedback()));
+    });
+    RegisterComponentLoader("CanvasGroup", [](Component& c, const json& j, TemplateContext&) {
+        auto& group = static_cast<CanvasGroup&>(c);
+        group.SetAlpha(JsonFloat(j, "alpha", group.Alpha()));
+        group.SetInteractable(JsonBool(j, "interactable", group.Interactable()));
+        group.SetBlocksRaycasts(JsonBool(j, "blocksRaycasts", group.BlocksRaycasts()));
+        group.SetIgnoreParentGroups(JsonBool(j, "ignoreParentGroups", group.IgnoreParentGroups()));
+    });
+    RegisterComponentLoader("DrawingLayer", [](Component& c, const json& j, TemplateContext&) {
+        auto& layer = static_cast<DrawingLayer&>(c);
+        layer.SetOverrideSorting(JsonBool(j, "overrideSorting", layer.OverrideSorting()));
+        layer.SetSortingOrder(JsonInt(j, "sortingOrder", layer.SortingOrder()));
+    });
+}
+
+}  // namespace bb

@@ -1,0 +1,41 @@
+#pragma once
+// A sprite atlas: one bitmap and the named sprites cut from it, read from an atlas description
+// ("<name>.atlas.json", written by tools/artgen) and the PNG it names.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/sprite.h"
+
+namespace bb {
+
+class SpriteAtlas {
+public:
+    SpriteAtlas(std::string name, std::shared_ptr<const Bitmap> bitmap,
+                std::vector<std::shared_ptr<const Sprite>> sprites)
+        : _name(std::move(name)), _bitmap(std::move(bitmap)), _sprites(std::move(sprites)) {}
+
+    const std::string& Name() const { return _name; }
+    const std::shared_ptr<const Bitmap>& Texture() const { return _bitmap; }
+    const std::vector<std::shared_ptr<const Sprite>>& Sprites() const { return _sprites; }
+    // Null when the atlas has no sprite of that name.
+    std::shared_ptr<const Sprite> Find(std::string_view spriteName) const;
+
+private:
+    std::string _name;
+    std::shared_ptr<const Bitmap> _bitmap;
+    std::vector<std::shared_ptr<const Sprite>> _sprites;
+};
+
+// Reads an atlas description and its image. Sprites whose rectangle leaves the image are
+// dropped with one log line; a missing or unreadable image or description gives none and one
+// log line.
+std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& descriptionFile);
+
+// Decodes a PNG (or any format SDL_image reads) into an RGBA bitmap; none and one log line when
+// it cannot.
+std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile);
+
+}  // namespace bb
