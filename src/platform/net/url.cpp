@@ -1,0 +1,102 @@
+#include "platform/net/url.h"
+
+#include <curl/curl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <thread>
+
+#include "platform/log/log.h"
+
+extern char** environ;
+
+namespace bb::net {
+namespace {
+
+std::mutex& OpenerMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& OpenerProgram() {
+    static std::string program = "xdg-open";
+    return program;
+}
+
+bool HasBadCharacter(std::string_view url) {
+    return std::any_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+bool SchemeIsWeb(std::string_view url) {
+    auto colon = url.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (scheme == "http" || scheme == "https") && url.substr(colon).starts_with("://");
+}
+
+// Lets curl's own parser confirm the host, so the address we accept is the one curl fetches.
+bool HasHost(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr)
+        return false;
+    bool ok = false;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* host = nullptr;
+        if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+            ok = host[0] != '\0';
+            curl_free(host);
+        }
+    }
+    curl_url_cleanup(handle);
+    return ok;
+}
+
+}  // namespace
+
+bool IsWebUrl(std::string_view url) {
+    if (url.empty() || HasBadCharacter(url) || !SchemeIsWeb(url))
+        return false;
+    return HasHost(std::string(url));
+}
+
+bool OpenUrl(std::string_view url) {
+    if (!IsWebUrl(url)) {
+        log::Warning("open url refused, not an http(s) address: \"{}\"", url.substr(0, 200));
+        return false;
+    }
+    std::string program;
+    {
+        std::lock_guard lock(OpenerMutex());
+        program = OpenerProgram();
+    }
+    std::string address(url);
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log::Warning("open url: could not start {} (error {})", program, rc);
+        return false;
+    }
+    // Reap the child when it ends so it never lingers as a zombie; nobody waits on the result.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void SetUrlOpenerProgram(std::string program) {
+    std::lock_guard lock(OpenerMutex());
+    OpenerProgram() = program.empty() ? std::string("xdg-open") : std::move(program);
+}
+
+}  // namespace bb::net

@@ -1,0 +1,125 @@
+#include "sdk/bridge/receivers.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/loop/frame_loop.h"
+
+namespace bb {
+namespace {
+
+struct Queued {
+    std::string name;
+    std::string text;
+};
+
+struct State {
+    std::mutex mutex;
+    std::map<std::string, CallbackReceivers::Receiver> receivers;
+    std::vector<Queued> queued;
+    std::thread::id mainThread;
+    bool mainKnown = false;
+};
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+// Queued texts are delivered in the update phase of every frame.
+void EnsureUpdateHook() {
+    static bool hooked = false;
+    if (hooked)
+        return;
+    hooked = true;
+    FrameLoop::Instance().AddPhaseHook(Phase::Update, [] { CallbackReceivers::DeliverQueued(); });
+}
+
+void Deliver(const std::string& name, const std::string& text) {
+    CallbackReceivers::Receiver receiver;
+    {
+        State& s = GetState();
+        std::lock_guard lock(s.mutex);
+        auto it = s.receivers.find(name);
+        if (it == s.receivers.end())
+            return;
+        receiver = it->second;  // a copy: the receiver may re-register or unregister itself
+    }
+    try {
+        receiver(text);
+    } catch (const std::exception& e) {
+        log::Error("message to \"{}\" failed: {}", name, e.what());
+    } catch (...) {
+        log::Error("message to \"{}\" failed: unknown exception", name);
+    }
+}
+
+}  // namespace
+
+void CallbackReceivers::Register(const std::string& name, Receiver receiver) {
+    State& s = GetState();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.mainKnown) {
+            s.mainThread = std::this_thread::get_id();
+            s.mainKnown = true;
+        }
+        s.receivers[name] = std::move(receiver);
+    }
+    EnsureUpdateHook();
+}
+
+void CallbackReceivers::Unregister(const std::string& name) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.receivers.erase(name);
+}
+
+bool CallbackReceivers::Exists(const std::string& name) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    return s.receivers.count(name) != 0;
+}
+
+bool CallbackReceivers::OnMainThread() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    return !s.mainKnown || s.mainThread == std::this_thread::get_id();
+}
+
+bool CallbackReceivers::Send(const std::string& name, std::string text) {
+    if (!OnMainThread()) {
+        State& s = GetState();
+        std::lock_guard lock(s.mutex);
+        s.queued.push_back(Queued{name, std::move(text)});
+        return true;
+    }
+    if (!Exists(name))
+        return false;
+    Deliver(name, text);
+    return true;
+}
+
+void CallbackReceivers::DeliverQueued() {
+    std::vector<Queued> batch;
+    {
+        State& s = GetState();
+        std::lock_guard lock(s.mutex);
+        batch.swap(s.queued);
+    }
+    for (const Queued& q : batch)
+        Deliver(q.name, q.text);
+}
+
+void CallbackReceivers::Clear() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.receivers.clear();
+    s.queued.clear();
+}
+
+}  // namespace bb

@@ -1,0 +1,353 @@
+#include "sdk/stub/busi_stub.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <variant>
+
+#include "platform/log/log.h"
+#include "platform/net/url.h"
+#include "sdk/bridge/log.h"
+#include "sdk/bridge/receivers.h"
+#include "sdk/bridge/sdk_time.h"
+#include "sdk/bridge/sdk_urls.h"
+#include "sdk/stub/stub_samples.h"
+
+namespace bb {
+namespace {
+
+using S = TamselBusiSDKStub;
+using SettingRef = std::variant<bool*, int*, float*, std::string*, std::optional<std::string>*>;
+
+struct Setting {
+    std::string_view name;
+    SettingRef ref;
+};
+
+const std::vector<Setting>& Settings() {
+    static const std::vector<Setting> settings = {
+        {"Tag", &S::Tag},
+        {"WX_USER_ICON", &S::WX_USER_ICON},
+        {"simSourceId", &S::simSourceId},
+        {"simMoneyNum", &S::simMoneyNum},
+        {"simHasHuanchong", &S::simHasHuanchong},
+        {"simTaskId", &S::simTaskId},
+        {"simTaskStatus", &S::simTaskStatus},
+        {"simTaskExtNum", &S::simTaskExtNum},
+        {"simTaskTagNum", &S::simTaskTagNum},
+        {"simTaskRewardType", &S::simTaskRewardType},
+        {"simTaskNextExtNum", &S::simTaskNextExtNum},
+        {"simTaskAmount", &S::simTaskAmount},
+        {"simTaskConfig", &S::simTaskConfig},
+        {"TaskSwitch", &S::TaskSwitch},
+        {"GuideSwitch", &S::GuideSwitch},
+        {"FloatAdSwitch", &S::FloatAdSwitch},
+        {"DebugBusiSwitch", &S::DebugBusiSwitch},
+        {"DebugSUCCCount", &S::DebugSUCCCount},
+        {"DebugDailySUCCount", &S::DebugDailySUCCount},
+        {"DebugHasWithdraw", &S::DebugHasWithdraw},
+        {"DebugWXBind", &S::DebugWXBind},
+        {"DebugWithdrawPopPhase", &S::DebugWithdrawPopPhase},
+        {"DebugWithdrawPopValue1", &S::DebugWithdrawPopValue1},
+        {"DebugWithdrawPopValue2", &S::DebugWithdrawPopValue2},
+        {"DebugLuckyScore", &S::DebugLuckyScore},
+        {"DebugNextLuckyScore", &S::DebugNextLuckyScore},
+        {"DebugLuckyData", &S::DebugLuckyData},
+        {"DebugSwitchOWTip", &S::DebugSwitchOWTip},
+        {"DebugWithdraw3Limit", &S::DebugWithdraw3Limit},
+        {"DebugHasWithdraw3", &S::DebugHasWithdraw3},
+        {"DebugOScore", &S::DebugOScore},
+        {"DebugLuckyDrawSwitch", &S::DebugLuckyDrawSwitch},
+        {"DebugFlowerSwitch", &S::DebugFlowerSwitch},
+        {"DebugFlowerCount", &S::DebugFlowerCount},
+        {"DebugHideNewMoneyGuide", &S::DebugHideNewMoneyGuide},
+        {"DebugYJXPro", &S::DebugYJXPro},
+        {"DebugVidadeSwitch", &S::DebugVidadeSwitch},
+        {"DebugVidadeAmount", &S::DebugVidadeAmount},
+        {"DebugOptimizeOpen", &S::DebugOptimizeOpen},
+    };
+    return settings;
+}
+
+const Setting* FindSetting(std::string_view name) {
+    for (const Setting& s : Settings()) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+std::optional<bool> ParseBool(std::string_view v) {
+    if (v == "true" || v == "True" || v == "1")
+        return true;
+    if (v == "false" || v == "False" || v == "0")
+        return false;
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view v) {
+    T value{};
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (ec != std::errc() || end != v.data() + v.size())
+        return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    return value;
+}
+
+// Shortest text that reads back as the same float ("1.5", "0.01").
+std::string FloatText(float v) {
+    return fmt::format("{}", v);
+}
+
+}  // namespace
+
+bool TamselBusiSDKStub::SetSetting(std::string_view name, std::string_view value) {
+    const Setting* setting = FindSetting(name);
+    if (setting == nullptr)
+        return false;
+    struct Assign {
+        std::string_view v;
+        bool operator()(bool* p) const {
+            auto b = ParseBool(v);
+            if (b)
+                *p = *b;
+            return b.has_value();
+        }
+        bool operator()(int* p) const {
+            auto n = ParseNumber<int>(v);
+            if (n)
+                *p = *n;
+            return n.has_value();
+        }
+        bool operator()(float* p) const {
+            auto n = ParseNumber<float>(v);
+            if (n)
+                *p = *n;
+            return n.has_value();
+        }
+        bool operator()(std::string* p) const {
+            *p = std::string(v);
+            return true;
+        }
+        bool operator()(std::optional<std::string>* p) const {
+            if (v == "none") {
+                p->reset();
+            } else {
+                *p = std::string(v);
+            }
+            return true;
+        }
+    };
+    return std::visit(Assign{value}, setting->ref);
+}
+
+std::optional<std::string> TamselBusiSDKStub::GetSetting(std::string_view name) {
+    const Setting* setting = FindSetting(name);
+    if (setting == nullptr)
+        return std::nullopt;
+    struct Read {
+        std::string operator()(bool* p) const { return *p ? "true" : "false"; }
+        std::string operator()(int* p) const { return std::to_string(*p); }
+        std::string operator()(float* p) const { return FloatText(*p); }
+        std::string operator()(std::string* p) const { return *p; }
+        std::string operator()(std::optional<std::string>* p) const {
+            return p->has_value() ? **p : "none";
+        }
+    };
+    return std::visit(Read{}, setting->ref);
+}
+
+std::vector<std::string> TamselBusiSDKStub::SettingNames() {
+    std::vector<std::string> names;
+    for (const Setting& s : Settings())
+        names.emplace_back(s.name);
+    return names;
+}
+
+void TamselBusiSDKStub::SimSendCallback(const std::string& json) {
+    CallbackReceivers::Send(kSdkCallbackReceiver, json);
+}
+
+std::string TamselBusiSDKStub::SimRedPacketRewardMessage() {
+    return fmt::format(
+        R"({{"action":"redpacket_got", "jsonData":{{"code":"0", "msg": "领取成功","amount":{}, "realSource":{}, "huanChongStatus":{}}}}})",
+        FloatText(simMoneyNum), simSourceId, simHasHuanchong ? "true" : "false");
+}
+
+void TamselBusiSDKStub::Install() {
+    _installed = true;
+    // The values the game starts with under the stub; every call sets them again.
+    DebugBusiSwitch = true;
+    DebugSUCCCount = 0;
+    DebugLuckyScore = 1;
+    DebugNextLuckyScore = 4;
+    DebugLuckyData = "";
+    DebugSwitchOWTip = true;
+    DebugWithdraw3Limit = 5;
+    DebugHasWithdraw3 = false;
+    DebugLuckyDrawSwitch = true;
+    DebugFlowerSwitch = true;
+}
+
+int TamselBusiSDKStub::GetStaticInt(const std::string&) {
+    return 0;
+}
+OptText TamselBusiSDKStub::GetStaticString(const std::string&) {
+    return std::string();
+}
+OptText TamselBusiSDKStub::GetUserMoney() {
+    return std::string("100.38");
+}
+bool TamselBusiSDKStub::IsBusinessOpen() {
+    return DebugBusiSwitch;
+}
+int TamselBusiSDKStub::GetSUCCCount() {
+    return DebugSUCCCount;
+}
+int TamselBusiSDKStub::GetDailySUCCount() {
+    return DebugDailySUCCount;
+}
+
+void TamselBusiSDKStub::GetRedPacketConfig(int sourceId) {
+    Log::D("请求红包配置: {}", sourceId);
+}
+
+void TamselBusiSDKStub::GetRedPacketReward(const std::string&, bool) {
+    SimSendCallback(SimRedPacketRewardMessage());
+}
+
+void TamselBusiSDKStub::OpenWithdraw() {
+    log::Info("[BusiStub] SDK打开提现页面");
+}
+void TamselBusiSDKStub::GetLuckyDrawConfig() {}
+OptText TamselBusiSDKStub::GetGuideText() {
+    return std::string(stub_samples::JSON_GUIDTEXT_WITHDRAW);
+}
+int TamselBusiSDKStub::GetFirstWithdraw() {
+    return 1;
+}
+OptText TamselBusiSDKStub::GetFirstWithdrawPrice() {
+    return std::string("0.3");
+}
+bool TamselBusiSDKStub::IsWXBind() {
+    return DebugWXBind;
+}
+
+void TamselBusiSDKStub::WXBind() {
+    log::Info("<color=#88ff00>--- 绑定微信 ---</color>");
+    DebugWXBind = true;
+}
+
+void TamselBusiSDKStub::WXUnbind() {
+    log::Info("<color=#88ff00>--- 注销微信 ---</color>");
+    DebugWXBind = false;
+}
+
+void TamselBusiSDKStub::OpenPrivacy() {
+    net::OpenUrl(sdk_urls::kPrivacy);
+}
+void TamselBusiSDKStub::OpenUserService() {
+    net::OpenUrl(sdk_urls::kTerms);
+}
+void TamselBusiSDKStub::OpenFeedback() {
+    net::OpenUrl(sdk_urls::kFeedback);
+}
+int TamselBusiSDKStub::GetScore() {
+    return DebugLuckyScore;
+}
+int TamselBusiSDKStub::GetNextDrawScore() {
+    return DebugNextLuckyScore;
+}
+OptText TamselBusiSDKStub::GetLuckyData() {
+    return DebugLuckyData;
+}
+int TamselBusiSDKStub::GetWithdrawSecondLimit() {
+    return 80;
+}
+bool TamselBusiSDKStub::HasWithdraw() {
+    return DebugHasWithdraw;
+}
+OptText TamselBusiSDKStub::GetUserIcon() {
+    return WX_USER_ICON;
+}
+bool TamselBusiSDKStub::GetOWTip() {
+    return DebugSwitchOWTip;
+}
+int TamselBusiSDKStub::GetWithdraw3Limit() {
+    return DebugWithdraw3Limit;
+}
+bool TamselBusiSDKStub::HasWithdraw3() {
+    return DebugHasWithdraw3;
+}
+bool TamselBusiSDKStub::GetOScore() {
+    return DebugOScore;
+}
+
+void TamselBusiSDKStub::PlayVoice(int source) {
+    log::Info("<color=#88ff00>--- 播放音效：{}</color>", source);
+}
+
+bool TamselBusiSDKStub::IsLuckyDrawEnable() {
+    return DebugLuckyDrawSwitch;
+}
+bool TamselBusiSDKStub::GetMoreWd() {
+    return DebugFlowerSwitch;
+}
+int TamselBusiSDKStub::Get2048Count() {
+    return DebugFlowerCount;
+}
+
+void TamselBusiSDKStub::Report2048() {
+    log::Info("=== Report2048 ===");
+    ++DebugFlowerCount;
+}
+
+void TamselBusiSDKStub::LuckDraw() {}
+bool TamselBusiSDKStub::HasDelete3() {
+    return DebugHideNewMoneyGuide;
+}
+
+OptText TamselBusiSDKStub::GetYjxPro() {
+    std::string text = FloatText(DebugYJXPro);
+    log::Info("--- GetYjxPro: {}", text);
+    return text;
+}
+
+bool TamselBusiSDKStub::IsVidadeOpen() {
+    return DebugVidadeSwitch;
+}
+OptText TamselBusiSDKStub::GetVidadeAmount() {
+    return DebugVidadeAmount;
+}
+void TamselBusiSDKStub::OpenVidade() {
+    log::Info("{} 打开福卡页面: openVidade ", Tag);
+}
+void TamselBusiSDKStub::ShowVidadeView() {
+    log::Info("{} 调用福卡浮层: showVidadeView ", Tag);
+}
+bool TamselBusiSDKStub::IsOptimizePopupOpen() {
+    return DebugOptimizeOpen;
+}
+
+std::string TamselBusiSDKStub::GetLuckyWithdrawList() {
+    return std::string(stub_samples::JSON_LUCKWITHDRAW_CONFIG);
+}
+
+void TamselBusiSDKStub::LuckDraw(std::int64_t id) {
+    log::Info("LuckDraw->ID: {}", id);
+}
+
+void TamselBusiSDKStub::OnScore(int score) {
+    log::Info("{} SDK上报分数: {}", TAG, score);
+}
+
+std::int64_t TamselBusiSDKStub::GetTimeStampMilliSec(int offsetSec) {
+    return sdk_time::NowUnixMilliseconds() + static_cast<std::int64_t>(offsetSec) * 1000;
+}
+
+}  // namespace bb

@@ -1,0 +1,144 @@
+#pragma once
+// The offline business backend: answers from debug settings (read and changed by the debug
+// panel and the automation driver), simulates the SDK's answer to a red packet claim through
+// the normal callback path, and logs every command. With it the whole reward layer runs without
+// the native SDK.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/singleton.h"
+#include "sdk/bridge/wrappers.h"
+
+namespace bb {
+
+class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<TamselBusiSDKStub> {
+    friend class JSingleton<TamselBusiSDKStub>;
+
+  public:
+    static constexpr std::string_view TAG = "[BusiStub]";
+
+    // Settings live for the process, independent of the instance. The initial values below
+    // hold until Install(), which sets the values the game starts with (see Install).
+    static inline std::string Tag = "[Stub]";
+    static inline std::string WX_USER_ICON = "http://localhost/ballbloom/sample_avatar.png";
+    static inline int simSourceId = 2;
+    static inline float simMoneyNum = 1.5f;
+    static inline bool simHasHuanchong = false;
+    static inline int simTaskId = 1;
+    static inline int simTaskStatus = 0;
+    static inline int simTaskExtNum = 16;
+    static inline int simTaskTagNum = 2;
+    static inline int simTaskRewardType = 2;
+    static inline int simTaskNextExtNum = 32;
+    static inline float simTaskAmount = 1.5f;
+    static inline std::optional<std::string> simTaskConfig;
+    static inline bool TaskSwitch = true;
+    static inline bool GuideSwitch = true;
+    static inline bool FloatAdSwitch = true;
+    static inline bool DebugBusiSwitch = false;
+    static inline int DebugSUCCCount = 0;
+    static inline int DebugDailySUCCount = 0;
+    static inline bool DebugHasWithdraw = false;
+    static inline bool DebugWXBind = false;
+    static inline int DebugWithdrawPopPhase = 1;
+    static inline std::string DebugWithdrawPopValue1 = "66.5";
+    static inline std::string DebugWithdrawPopValue2 = "";
+    static inline int DebugLuckyScore = 0;
+    static inline int DebugNextLuckyScore = 0;
+    static inline std::optional<std::string> DebugLuckyData;
+    static inline bool DebugSwitchOWTip = false;
+    static inline int DebugWithdraw3Limit = 0;
+    static inline bool DebugHasWithdraw3 = false;
+    static inline bool DebugOScore = false;
+    static inline bool DebugLuckyDrawSwitch = false;
+    static inline bool DebugFlowerSwitch = false;
+    static inline int DebugFlowerCount = 0;
+    static inline bool DebugHideNewMoneyGuide = false;
+    static inline float DebugYJXPro = 0.01f;
+    static inline bool DebugVidadeSwitch = true;
+    static inline std::string DebugVidadeAmount = "666";
+    static inline bool DebugOptimizeOpen = true;
+
+    // Sets the setting called `name` (as declared above) from text: "true"/"false" (or 1/0)
+    // for switches, decimal numbers, any text for texts ("none" clears an optional text).
+    // False, setting unchanged, for an unknown name or a value of the wrong kind.
+    static bool SetSetting(std::string_view name, std::string_view value);
+    // The setting as text ("none" for an empty optional); none for an unknown name.
+    static std::optional<std::string> GetSetting(std::string_view name);
+    static std::vector<std::string> SettingNames();
+
+    // Delivers `json` to the callback receiver as a native message would arrive; dropped when
+    // the receiver does not exist. On the main thread it is delivered at once.
+    static void SimSendCallback(const std::string& json);
+
+    // The simulated "redpacket_got" message built from the sim* settings.
+    static std::string SimRedPacketRewardMessage();
+
+    void Install() override;
+    int GetStaticInt(const std::string& key) override;
+    OptText GetStaticString(const std::string& key) override;
+    OptText GetUserMoney() override;
+    bool IsBusinessOpen() override;
+    int GetSUCCCount() override;
+    int GetDailySUCCount() override;
+    void GetRedPacketConfig(int sourceId) override;
+    void GetRedPacketReward(const std::string& configId, bool playVideo) override;
+    void OpenWithdraw() override;
+    void GetLuckyDrawConfig() override;
+    OptText GetGuideText() override;
+    int GetFirstWithdraw() override;
+    OptText GetFirstWithdrawPrice() override;
+    bool IsWXBind() override;
+    void WXBind() override;
+    void WXUnbind() override;
+    void OpenPrivacy() override;
+    void OpenUserService() override;
+    void OpenFeedback() override;
+    int GetScore() override;
+    int GetNextDrawScore() override;
+    OptText GetLuckyData() override;
+    int GetWithdrawSecondLimit() override;
+    bool HasWithdraw() override;
+    OptText GetUserIcon() override;
+    bool GetOWTip() override;
+    int GetWithdraw3Limit() override;
+    bool HasWithdraw3() override;
+    bool GetOScore() override;
+    void PlayVoice(int source) override;
+    bool IsLuckyDrawEnable() override;
+    bool GetMoreWd() override;
+    int Get2048Count() override;
+    void Report2048() override;
+    void LuckDraw() override;
+    bool HasDelete3() override;
+    OptText GetYjxPro() override;
+    bool IsVidadeOpen() override;
+    OptText GetVidadeAmount() override;
+    void OpenVidade() override;
+    void ShowVidadeView() override;
+    bool IsOptimizePopupOpen() override;
+
+    // Operations outside the interface.
+    std::string GetLuckyWithdrawList();
+    void GetNewWithdrawConfig() {}
+    void GetWithdraw(int id) {}
+    void GetWithdrawRecord(int maxId) {}
+    bool HasWithdrawPrice() { return true; }
+    void LuckDraw(std::int64_t id);
+    void OnScore(int score);
+    static void SetFlowerCount(int num) {}
+    static std::string LoadSimLuckdrawResult(float rewardValue) { return ""; }
+    // Unix milliseconds of now plus `offsetSec` seconds.
+    std::int64_t GetTimeStampMilliSec(int offsetSec);
+
+    bool IsInstalled() const { return _installed; }
+
+  private:
+    TamselBusiSDKStub() = default;
+    bool _installed = false;
+};
+
+}  // namespace bb
