@@ -1,0 +1,40 @@
+#pragma once
+// What a frame draws, backend-neutral: batches of textured, coloured triangles in screen
+// pixels. Both renderers consume the same list, so the window and the screenshots agree.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/vec.h"
+#include "platform/scene/sprite.h"
+
+namespace bb {
+
+struct DrawVertex {
+    Vec2 position;  // pixels, origin top-left, y down
+    Vec2 uv;        // texture coordinates in [0, 1], origin top-left
+    Color color;    // multiplies the texel (straight alpha)
+};
+
+// Triangles sharing one texture; a null texture is plain white (solid colour fills).
+struct DrawBatch {
+    std::shared_ptr<const Bitmap> texture;
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;  // three per triangle
+};
+
+struct DrawList {
+    Color clear{0, 0, 0, 1};  // the whole screen, bars included
+    Rect clip;                // pixels: nothing is drawn outside (the letterboxed viewport)
+    std::vector<DrawBatch> batches;
+
+    void Clear() { batches.clear(); }
+    // The batch for `texture`: the last one when it uses the same texture, else a new one.
+    DrawBatch& BatchFor(const std::shared_ptr<const Bitmap>& texture);
+    // Two triangles: corners in order top-left, top-right, bottom-right, bottom-left.
+    void AddQuad(const std::shared_ptr<const Bitmap>& texture, const Vec2 position[4],
+                 const Vec2 uv[4], Color color);
+    std::size_t TriangleCount() const;
+};
+
+}  // namespace bb

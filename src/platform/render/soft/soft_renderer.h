@@ -1,0 +1,39 @@
+#pragma once
+// A software rasteriser into an RGBA8 buffer. Deterministic: the same draw list gives the same
+// bytes on every run, which screenshot tests rely on. Triangles follow the top-left fill rule,
+// so the two halves of a quad never blend a pixel twice; textures are sampled bilinearly with
+// edges clamped; blending is straight-alpha "over".
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace bb {
+
+class SoftRenderer final : public Renderer {
+  public:
+    SoftRenderer(int width, int height);
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    void Resize(int width, int height);
+    void Draw(const DrawList& list) override;
+    std::shared_ptr<Bitmap> Capture() override;
+
+    // RGBA8, top row first.
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+
+  private:
+    struct ClipBox {
+        int x0, y0, x1, y1;  // pixel range [x0, x1) x [y0, y1)
+    };
+    void Fill(Color color);
+    void DrawTriangle(const Bitmap* texture, const DrawVertex& a, const DrawVertex& b,
+                      const DrawVertex& c, const ClipBox& clip);
+
+    int _width;
+    int _height;
+    std::vector<std::uint8_t> _pixels;
+};
+
+}  // namespace bb
