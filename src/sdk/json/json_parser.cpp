@@ -196,16 +196,25 @@ void LogFailure(std::string_view what) {
     log::Error("JsonParser: {}", what);
 }
 
+std::optional<nlohmann::json> ParseTreeQuiet(std::string_view text, std::string& error) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return std::nullopt;
+}
+
 std::optional<nlohmann::json> ParseTree(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-        LogFailure(e.what());
+    std::string error;
+    std::optional<nlohmann::json> tree = ParseTreeQuiet(text, error);
+    if (!tree) {
+        LogFailure(error);
     }
-    return std::nullopt;
+    return tree;
 }
 
 std::string Dump(const nlohmann::json& tree) {

@@ -283,19 +283,53 @@ nlohmann::json Write(const T& value) {
 
 // Parses text; on failure logs one line and gives none. Empty text gives none silently.
 std::optional<nlohmann::json> ParseTree(std::string_view text);
+std::optional<nlohmann::json> ParseTreeQuiet(std::string_view text, std::string& error);
 void LogFailure(std::string_view what);
 std::string Dump(const nlohmann::json& tree);  // "" and one log line on failure
 
 }  // namespace detail
 
-// Tree -> typed value by the mapping rule; one log line and none on failure.
+// Tree -> typed value by the mapping rule, without logging: the failure's message goes to
+// `error`. A null tree maps onto nothing (unless T itself takes null).
+template <class T>
+std::optional<T> TryFromTree(const nlohmann::json& tree, std::string& error) {
+    if constexpr (!std::is_same_v<T, nlohmann::json> && !detail::IsOptional<T>::value) {
+        if (tree.is_null()) {
+            error = "no value (null)";
+            return std::nullopt;
+        }
+    }
+    T value{};
+    detail::ReadError failure;
+    if (!detail::Read(tree, value, failure)) {
+        error = failure.Text();
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Text -> typed value without logging; none with `error` set on failure, none with `error`
+// empty for an empty text.
+template <class T>
+std::optional<T> TryParse(std::string_view text, std::string& error) {
+    error.clear();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> tree = detail::ParseTreeQuiet(text, error);
+    if (!tree) {
+        return std::nullopt;
+    }
+    return TryFromTree<T>(*tree, error);
+}
+
+// Tree -> typed value; one log line and none on failure.
 template <class T>
 std::optional<T> FromTree(const nlohmann::json& tree) {
-    T value{};
-    detail::ReadError error;
-    if (!detail::Read(tree, value, error)) {
-        detail::LogFailure(error.Text());
-        return std::nullopt;
+    std::string error;
+    std::optional<T> value = TryFromTree<T>(tree, error);
+    if (!value) {
+        detail::LogFailure(error);
     }
     return value;
 }

@@ -243,3 +243,39 @@ TEST(JsonParserTest, InvalidUtf8IsWrittenNotDropped) {
 
 }  // namespace
 }  // namespace bb
+
+namespace bb {
+namespace {
+
+TEST(JsonParserTest, NullDocumentIsNoRecord) {
+    log::Capture capture;
+    EXPECT_FALSE(JsonParser::ToObject<Item>("null").has_value());
+    EXPECT_EQ(capture.Count(), 1u);
+    auto optional = JsonParser::ToObject<std::optional<int>>("null");
+    ASSERT_TRUE(optional.has_value());
+    EXPECT_FALSE(optional->has_value());
+}
+
+TEST(JsonParserTest, TryParseReportsInsteadOfLogging) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool hasError;
+    };
+    const Case cases[] = {{"", false, false},
+                          {"{", false, true},
+                          {R"({"id": "x"})", false, true},
+                          {R"({"id": 4})", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        log::Capture capture;
+        std::string error = "stale";
+        auto item = json::TryParse<Item>(c.text, error);
+        EXPECT_EQ(item.has_value(), c.ok);
+        EXPECT_EQ(!error.empty(), c.hasError) << error;
+        EXPECT_EQ(capture.Count(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace bb
