@@ -1,0 +1,30 @@
+#pragma once
+// Turns the scene into a draw list: images (simple, 9-sliced, filled), raw images, labels and
+// skeletal stand-ins, in drawing order, with their groups' alpha, mapped through the canvas
+// fit to screen pixels.
+#include <cstddef>
+
+#include "platform/render/canvas.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/draw_order.h"
+#include "platform/render/text_cache.h"
+
+namespace bb {
+
+class SceneDrawer {
+  public:
+    // Clears `out` and fills it for the whole scene.
+    void Build(const CanvasFit& fit, DrawList& out);
+    // Adds one graphic (the building block of Build).
+    void AddGraphic(const OrderedGraphic& item, const CanvasFit& fit, DrawList& out);
+
+    TextCache& Texts() { return _texts; }
+    // Background colour of the screen (and of the letterbox bars).
+    void SetClearColor(Color color) { _clear = color; }
+
+  private:
+    TextCache _texts;
+    Color _clear{0, 0, 0, 1};
+};
+
+}  // namespace bb

@@ -1,0 +1,146 @@
+#include "platform/render/sdl/sdl_renderer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+
+namespace bb {
+namespace {
+
+// Frames a texture may go undrawn before it is freed (about two seconds).
+constexpr std::uint64_t kIdleFrames = 120;
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log::Error("render: cannot create an SDL renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer));
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, cached] : _textures) {
+        SDL_DestroyTexture(cached.texture);
+    }
+    SDL_DestroyRenderer(_renderer);
+}
+
+int SdlRenderer::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderer::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
+    Cached& cached = _textures[bitmap->Id()];
+    cached.lastUsed = _frame;
+    if (cached.texture && cached.revision == bitmap->Revision()) {
+        return cached.texture;
+    }
+    if (!cached.texture) {
+        cached.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              bitmap->Width(), bitmap->Height());
+        if (!cached.texture) {
+            log::Warning("render: cannot make a {}x{} texture: {}", bitmap->Width(),
+                         bitmap->Height(), SDL_GetError());
+            _textures.erase(bitmap->Id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(cached.texture, nullptr, bitmap->Pixels().data(), bitmap->Width() * 4);
+    cached.bitmap = bitmap;
+    cached.revision = bitmap->Revision();
+    return cached.texture;
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    ++_frame;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, ToByte(list.clear.r), ToByte(list.clear.g),
+                           ToByte(list.clear.b), 255);
+    SDL_RenderClear(_renderer);
+    if (list.clip.width > 0 && list.clip.height > 0) {
+        const SDL_Rect clip{static_cast<int>(std::lround(list.clip.x)),
+                            static_cast<int>(std::lround(list.clip.y)),
+                            static_cast<int>(std::lround(list.clip.width)),
+                            static_cast<int>(std::lround(list.clip.height))};
+        SDL_RenderSetClipRect(_renderer, &clip);
+    }
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.indices.empty())
+            continue;
+        SDL_Texture* texture = nullptr;
+        if (batch.texture) {
+            if (batch.texture->Width() == 0 || batch.texture->Height() == 0)
+                continue;
+            texture = TextureFor(batch.texture);
+            if (!texture)
+                continue;
+        }
+        _vertices.resize(batch.vertices.size());
+        for (std::size_t i = 0; i < batch.vertices.size(); ++i) {
+            const DrawVertex& v = batch.vertices[i];
+            _vertices[i] = {
+                {v.position.x, v.position.y},
+                {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                {v.uv.x, v.uv.y}};
+        }
+        SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                           batch.indices.data(), static_cast<int>(batch.indices.size()));
+    }
+    DropStaleTextures();
+}
+
+void SdlRenderer::DropStaleTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+        if (idle || it->second.bitmap.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(_renderer);
+}
+
+std::shared_ptr<Bitmap> SdlRenderer::Capture() {
+    const int w = Width(), h = Height();
+    auto bitmap = std::make_shared<Bitmap>(w, h);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                             bitmap->MutablePixels().data(), w * 4) != 0) {
+        log::Warning("render: cannot read the window back: {}", SDL_GetError());
+        return nullptr;
+    }
+    bitmap->Touch();
+    return bitmap;
+}
+
+}  // namespace bb

@@ -1,0 +1,53 @@
+#pragma once
+// Draws lists with SDL_Renderer (SDL_RenderGeometry). Bitmaps are uploaded on first use and
+// again when their revision changes; textures not drawn for a while are freed.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace bb {
+
+class SdlRenderer final : public Renderer {
+  public:
+    // A renderer for the window (accelerated when possible, else software). None and one log
+    // line when SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> Create(SDL_Window* window);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    int Width() const override;
+    int Height() const override;
+    void Draw(const DrawList& list) override;
+    void Present() override;
+    std::shared_ptr<Bitmap> Capture() override;
+
+    SDL_Renderer* Handle() const { return _renderer; }
+    std::size_t TextureCount() const { return _textures.size(); }
+
+  private:
+    explicit SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+    SDL_Texture* TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
+    void DropStaleTextures();
+
+    struct Cached {
+        std::weak_ptr<const Bitmap> bitmap;
+        SDL_Texture* texture = nullptr;
+        std::uint32_t revision = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* _renderer;
+    std::unordered_map<std::uint64_t, Cached> _textures;  // by Bitmap::Id
+    std::uint64_t _frame = 0;
+    std::vector<SDL_Vertex> _vertices;
+};
+
+}  // namespace bb

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/soft/soft_renderer.h"
+
+using namespace bb;
+
+namespace {
+
+DrawList OneQuad(Rect r, Color color, Color clear = {0, 0, 0, 1}) {
+    DrawList list;
+    list.clear = clear;
+    const Vec2 pos[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(nullptr, pos, uv, color);
+    return list;
+}
+
+std::array<int, 4> Pixel(const SoftRenderer& r, int x, int y) {
+    const auto* p = &r.Pixels()[(static_cast<std::size_t>(y) * r.Width() + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace
+
+TEST(SoftRenderer, FillsExactlyThePixelsWhoseCentresAreInside) {
+    SoftRenderer r(20, 20);
+    r.Draw(OneQuad({5, 5, 10, 4}, {1, 0, 0, 1}));
+    int red = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 5 && x < 15 && y >= 5 && y < 9;
+            const auto p = Pixel(r, x, y);
+            EXPECT_EQ(p[0], inside ? 255 : 0) << x << "," << y;
+            red += inside;
+        }
+    }
+    EXPECT_EQ(red, 40);
+}
+
+TEST(SoftRenderer, SharedEdgesAreNotBlendedTwice) {
+    // Half-transparent white over black: every covered pixel must be exactly one blend,
+    // including those on the quad's diagonal and on the edge between two quads.
+    SoftRenderer r(16, 8);
+    DrawList list = OneQuad({0, 0, 8, 8}, {1, 1, 1, 0.5f});
+    const Vec2 pos[4] = {{8, 0}, {16, 0}, {16, 8}, {8, 8}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(nullptr, pos, uv, {1, 1, 1, 0.5f});
+    r.Draw(list);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            EXPECT_EQ(Pixel(r, x, y)[0], 128) << x << "," << y;
+        }
+    }
+}
+
+TEST(SoftRenderer, ClipsToTheViewportAndClearsTheBars) {
+    SoftRenderer r(20, 10);
+    DrawList list = OneQuad({0, 0, 20, 10}, {0, 1, 0, 1}, {0.2f, 0.2f, 0.2f, 1});
+    list.clip = {5, 0, 10, 10};
+    r.Draw(list);
+    EXPECT_EQ(Pixel(r, 2, 5), (std::array<int, 4>{51, 51, 51, 255}));
+    EXPECT_EQ(Pixel(r, 10, 5), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(r, 17, 5), (std::array<int, 4>{51, 51, 51, 255}));
+}
+
+TEST(SoftRenderer, SamplesTexturesAndIsRepeatable) {
+    auto tex = std::make_shared<Bitmap>(2, 1);
+    tex->MutablePixels() = {255, 0, 0, 255, 0, 0, 255, 255};  // red | blue
+    tex->Touch();
+    DrawList list;
+    const Vec2 pos[4] = {{0, 0}, {40, 0}, {40, 10}, {0, 10}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(tex, pos, uv, Color::White());
+    SoftRenderer a(40, 10), b(40, 10);
+    a.Draw(list);
+    b.Draw(list);
+    EXPECT_EQ(a.Pixels(), b.Pixels());
+    EXPECT_EQ(Pixel(a, 2, 5), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(a, 37, 5), (std::array<int, 4>{0, 0, 255, 255}));
+    const auto mid = Pixel(a, 20, 5);  // blended between the two texels
+    EXPECT_GT(mid[0], 60);
+    EXPECT_GT(mid[2], 60);
+}
+
+TEST(SoftRenderer, TransparentTexelsDoNotDarkenEdges) {
+    auto tex = std::make_shared<Bitmap>(2, 1);
+    tex->MutablePixels() = {255, 255, 255, 255, 0, 0, 0, 0};  // white | transparent black
+    tex->Touch();
+    DrawList list;
+    list.clear = {1, 1, 1, 1};
+    const Vec2 pos[4] = {{0, 0}, {40, 0}, {40, 10}, {0, 10}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(tex, pos, uv, Color::White());
+    SoftRenderer r(40, 10);
+    r.Draw(list);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(Pixel(r, x, 5)[0], 255) << x;
+}
