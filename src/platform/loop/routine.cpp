@@ -115,6 +115,26 @@ bool RoutineHandle::IsRunning() const {
     return state && !state->finished;
 }
 
+bool RoutineHandle::Awaiter::await_ready() const noexcept {
+    auto routine = state.lock();
+    return !routine || routine->finished;
+}
+
+bool RoutineHandle::Awaiter::await_suspend(Routine::Handle handle) {
+    waiter = handle;
+    auto routine = state.lock();
+    return routine && RoutineScheduler::Instance().Await(handle.promise().state, routine.get());
+}
+
+void RoutineHandle::Awaiter::await_resume() {
+    if (!waiter) {
+        return;
+    }
+    if (std::exception_ptr error = std::exchange(waiter.promise().childError, nullptr)) {
+        std::rethrow_exception(error);
+    }
+}
+
 RoutineHost::~RoutineHost() {
     _active = false;
     RoutineScheduler::Instance().StopHost(*this);
@@ -196,6 +216,29 @@ bool RoutineScheduler::StartNested(RoutineState* parent, Routine::Handle child) 
         return false;  // finished in its first step: the parent goes straight on
     }
     parent->wait = WaitKind::Child;
+    return true;
+}
+
+bool RoutineScheduler::Await(RoutineState* waiter, RoutineState* routine) {
+    if (waiter->finished) {
+        return true;
+    }
+    if (routine->finished) {
+        return false;
+    }
+    if (routine->parent != nullptr) {
+        log::Warning("A routine can have only one waiter; not waiting");
+        return false;
+    }
+    for (RoutineState* s = waiter; s != nullptr; s = s->parent) {
+        if (s == routine) {
+            log::Warning("A routine cannot wait for itself or its waiter; not waiting");
+            return false;
+        }
+    }
+    routine->parent = waiter;
+    waiter->child = routine;
+    waiter->wait = WaitKind::Child;
     return true;
 }
 

@@ -17,7 +17,8 @@
 //   EndOfFrame phase of the frame it was requested in (of the next one when requested during
 //   EndOfFrame itself or between frames).
 // - Due routines resume in the order they were started.
-// - `co_await child` starts the child at once; the parent resumes in the same phase, right
+// - `co_await child` starts the child at once (`co_await handle` waits for a started one); the
+// parent resumes in the same phase, right
 //   when the child finishes. An exception escaping the child is rethrown in the parent.
 //   Stopping either of the pair stops both.
 // - An exception escaping a top-level routine logs one error line and ends that routine.
@@ -107,6 +108,18 @@ class RoutineHandle {
     void Stop() const;
     // True while the routine has neither finished nor been stopped.
     bool IsRunning() const;
+
+    // `co_await handle` waits for an already started routine, with the rules of a nested one.
+    // A routine that is not running, already has a waiter or is waiting on the awaiting
+    // routine itself does not suspend the caller (the last two log a warning).
+    struct Awaiter {
+        std::weak_ptr<detail::RoutineState> state;
+        Routine::Handle waiter;
+        bool await_ready() const noexcept;
+        bool await_suspend(Routine::Handle handle);
+        void await_resume();
+    };
+    Awaiter operator co_await() const { return Awaiter{_state, nullptr}; }
 
   private:
     friend class RoutineScheduler;

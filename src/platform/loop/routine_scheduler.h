@@ -35,6 +35,8 @@ class RoutineScheduler {
     RoutineHandle Start(RoutineHost& host, Routine routine);
     // Starts `child` awaited by `parent`; true when the parent must suspend.
     bool StartNested(detail::RoutineState* parent, Routine::Handle child);
+    // `waiter` waits for the running `routine`; true when the waiter must suspend.
+    bool Await(detail::RoutineState* waiter, detail::RoutineState* routine);
     void RequestEndOfFrame(detail::RoutineState* state);
     // Stops the whole await chain `state` belongs to.
     void Stop(detail::RoutineState* state);

@@ -168,7 +168,8 @@ void SequenceTween::MovePlayhead(double to, bool silent) {
         Entry& entry = _entries[forward ? k : count - 1 - k];
         const double end = entry.start + entry.length;
         if (!entry.tween) {
-            const bool reached = forward ? to >= entry.start : to <= entry.start;
+            const bool reached =
+                forward ? to >= entry.start - kTimeTolerance : to <= entry.start + kTimeTolerance;
             if (reached && !entry.done) {
                 entry.done = true;
                 if (!silent) {
@@ -177,7 +178,8 @@ void SequenceTween::MovePlayhead(double to, bool silent) {
             }
             continue;
         }
-        const bool reachedNow = forward ? to >= entry.start : to <= end;
+        const bool reachedNow =
+            forward ? to >= entry.start - kTimeTolerance : to <= end + kTimeTolerance;
         const bool first = reachedNow && !entry.reached;
         entry.reached = entry.reached || reachedNow;
         if (!entry.reached || !(first || (hi >= entry.start && lo <= end))) {
@@ -258,21 +260,21 @@ SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) {
 
 SequenceHandle& SequenceHandle::Insert(float at, const TweenHandle& tween) {
     if (auto* s = AsSequence(Lock())) {
-        s->Insert(at, tween.Lock());
+        s->Insert(detail::SecondsFromFloat(at), tween.Lock());
     }
     return *this;
 }
 
 SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
     if (auto* s = AsSequence(Lock())) {
-        s->AppendInterval(seconds);
+        s->AppendInterval(detail::SecondsFromFloat(seconds));
     }
     return *this;
 }
 
 SequenceHandle& SequenceHandle::PrependInterval(float seconds) {
     if (auto* s = AsSequence(Lock())) {
-        s->PrependInterval(seconds);
+        s->PrependInterval(detail::SecondsFromFloat(seconds));
     }
     return *this;
 }
@@ -286,7 +288,7 @@ SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) {
 
 SequenceHandle& SequenceHandle::InsertCallback(float at, std::function<void()> callback) {
     if (auto* s = AsSequence(Lock())) {
-        s->InsertCallback(at, std::move(callback));
+        s->InsertCallback(detail::SecondsFromFloat(at), std::move(callback));
     }
     return *this;
 }

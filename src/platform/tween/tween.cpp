@@ -1,5 +1,9 @@
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include "platform/log/log.h"
@@ -8,6 +12,14 @@
 namespace bb {
 
 namespace detail {
+
+double SecondsFromFloat(float seconds) {
+    if (!std::isfinite(seconds)) {
+        return seconds != seconds ? 0.0 : double(seconds);
+    }
+    const std::string shortest = fmt::format("{}", seconds);
+    return std::strtod(shortest.c_str(), nullptr);
+}
 
 // ---- Tween --------------------------------------------------------------------------------
 
@@ -269,8 +281,8 @@ std::shared_ptr<ValueTween<T>> MakeValueTween(std::function<T()> getter,
         log::Error("A tween needs both a getter and a setter");
         return nullptr;
     }
-    auto tween =
-        std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+    auto tween = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end,
+                                                 SecondsFromFloat(duration));
     TweenManager::Instance().Add(tween);
     return tween;
 }
@@ -322,7 +334,7 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
     if (auto t = Lock(); t && !t->started && t->parent == nullptr) {
-        t->SetDelay(std::max(0.0f, seconds));
+        t->SetDelay(std::max(0.0, detail::SecondsFromFloat(seconds)));
     }
     return *this;
 }

@@ -15,6 +15,10 @@ inline constexpr double kTimeTolerance = 1e-9;
 
 class SequenceTween;
 
+// Seconds given as float become the decimal they were written as (0.3f -> 0.3, not
+// 0.30000001192...), so that they line up with the double game clock.
+double SecondsFromFloat(float seconds);
+
 class Tween {
   public:
     virtual ~Tween() = default;

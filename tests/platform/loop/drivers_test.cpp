@@ -1,0 +1,105 @@
+#include "platform/loop/drivers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/frame_loop.h"
+
+namespace bb {
+namespace {
+
+TEST(HeadlessDriver, RunsFixedSteps) {
+    HeadlessDriver driver;
+    driver.RunFrames(30);
+    EXPECT_EQ(Clock::Instance().FrameCount(), 30);
+    EXPECT_NEAR(Clock::Instance().Time(), 0.5, 1e-12);
+}
+
+struct SecondsCase {
+    double seconds;
+    float timeScale;
+    std::int64_t frames;
+};
+
+TEST(HeadlessDriver, RunSecondsCountsScaledGameTime) {
+    for (const SecondsCase& c :
+         {SecondsCase{0.5, 1.0f, 30}, SecondsCase{1.0, 1.0f, 60}, SecondsCase{0.5, 0.5f, 60},
+          SecondsCase{0.51, 1.0f, 31}, SecondsCase{0.0, 1.0f, 0}, SecondsCase{-1.0, 1.0f, 0}}) {
+        Clock::Instance().SetTimeScale(c.timeScale);
+        EXPECT_EQ(HeadlessDriver().RunSeconds(c.seconds), c.frames)
+            << c.seconds << " s at scale " << c.timeScale;
+    }
+}
+
+TEST(HeadlessDriver, RunSecondsWithFrozenTimeRunsRealSecondsAndWarns) {
+    log::Capture capture;
+    Clock::Instance().SetTimeScale(0.0f);
+    EXPECT_EQ(HeadlessDriver().RunSeconds(0.5), 30);
+    EXPECT_EQ(capture.Count(), 1u);
+}
+
+// A scripted monotonic clock: each tick "works" for a given time, sleeps are recorded.
+struct FakeTiming {
+    double now = 100.0;
+    std::vector<double> sleeps;
+    RealtimeDriver::Timing Get() {
+        return {[this] { return now; },
+                [this](double s) {
+                    sleeps.push_back(s);
+                    now += s;
+                }};
+    }
+};
+
+TEST(RealtimeDriver, MeasuresCapsAndPacesFrames) {
+    FakeTiming timing;
+    const std::vector<double> work = {0.005, 0.030, 2.0, 0.0};
+    std::vector<double> deltas;
+    FrameLoop::Instance().AddPhaseHook(
+        Phase::Update, [&] { deltas.push_back(Clock::Instance().UnscaledDeltaTime()); });
+    std::size_t tick = 0;
+    RealtimeDriver driver(
+        [&] {
+            if (tick == work.size()) {
+                return TickControl{false, false};
+            }
+            timing.now += work[tick++];
+            return TickControl{true, true};
+        },
+        timing.Get());
+    EXPECT_EQ(driver.Run(), 4);
+    ASSERT_EQ(deltas.size(), 4u);
+    EXPECT_NEAR(deltas[0], kFrameStep, 1e-6);  // first frame: nominal
+    EXPECT_NEAR(deltas[1], kFrameStep, 1e-6);  // 5 ms of work, then slept to 1/60
+    EXPECT_NEAR(deltas[2], 0.030, 1e-6);       // over budget: measured
+    EXPECT_NEAR(deltas[3], 1.0 / 3.0, 1e-6);   // a stall is capped
+    // Sleeps fill the budget only when there is time left.
+    ASSERT_EQ(timing.sleeps.size(), 2u);
+    EXPECT_NEAR(timing.sleeps[0], kFrameStep - 0.005, 1e-9);
+    EXPECT_NEAR(timing.sleeps[1], kFrameStep, 1e-9);
+}
+
+TEST(RealtimeDriver, SkipsRenderWhenNothingNeedsDrawing) {
+    FakeTiming timing;
+    int renders = 0;
+    int updates = 0;
+    FrameLoop::Instance().AddPhaseHook(Phase::Render, [&] { ++renders; });
+    FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] { ++updates; });
+    int tick = 0;
+    RealtimeDriver driver(
+        [&] {
+            ++tick;
+            return TickControl{tick <= 6, tick % 3 == 0};
+        },
+        timing.Get());
+    EXPECT_EQ(driver.Run(), 6);
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(renders, 2);
+    EXPECT_TRUE(FrameLoop::Instance().RenderEnabled());
+}
+
+}  // namespace
+}  // namespace bb
