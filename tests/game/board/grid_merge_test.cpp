@@ -28,8 +28,13 @@ class MergeFixture : public ::testing::Test {
         grid.SetSound(&sound);
         grid.OnAddScore = [this](int score) { scores.push_back(score); };
         grid.OnFinishLevel = [this] { ++finished; };
-        GEvent::Bind(Events::OnShowMergeInfo,
-                     EventHandler(this, "count", [this](const std::any&) { ++mergeInfos; }));
+        GEvent::Bind(Events::OnShowMergeInfo, MergeInfoHandler());
+    }
+
+    void TearDown() override { GEvent::Release(Events::OnShowMergeInfo, MergeInfoHandler()); }
+
+    EventHandler MergeInfoHandler() {
+        return EventHandler(this, "count", [this](const std::any&) { ++mergeInfos; });
     }
 
     void Enter(const Picture& picture) {

@@ -66,14 +66,14 @@ TEST(TileDataRules, CheckAroundIsLeftUpRightDown) {
                    ".222......",
                    "..2.......",
                });
-    TileData& center = *grid.Find(2, 2);
-    EXPECT_EQ(Names({center.CheckAround(-1).begin(), center.CheckAround(-1).end()}),
+    const TileData::Around around = grid.Find(2, 2)->CheckAround(-1);
+    EXPECT_EQ(Names({around.begin(), around.end()}),
               (std::vector<std::string>{"t_1_2", "t_2_1", "t_3_2", "t_2_3"}));
     // An explicit id looks for that colour; the border cell skips absent neighbours.
     const TileData::Around empties = grid.Find(0, 0)->CheckAround(0);
     EXPECT_EQ(Names({empties.begin(), empties.end()}),
               (std::vector<std::string>{"t_1_0", "t_0_1"}));
-    EXPECT_TRUE(grid.Find(0, 2)->CheckAround(-1).empty());
+    EXPECT_TRUE(grid.Find(2, 1)->CheckAround(7).empty());
 }
 
 TEST(TileDataRules, SetIdAndExchangeDriveTheView) {
