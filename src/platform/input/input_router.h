@@ -1,0 +1,78 @@
+#pragma once
+// Pointer and key input. The window (or a test, or the automation driver) queues events; they
+// are dispatched in the Input phase of the next frame, on the main thread.
+//
+// Pointer routing: the hit is the topmost raycast-target graphic under the point (drawing
+// order, raised layers first), among active nodes whose groups block raycasts. The event goes
+// to the nearest node, from the hit upwards, that has a pointer handler (Button, Clickable,
+// ...); all handlers on that node receive it. A click is a press and release that resolve to
+// the same handler node. A hit with no handler above it swallows the event, so covered
+// buttons get nothing. Buttons check their own and their groups' interactable flags.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace bb {
+
+class Node;
+
+enum class PointerAction { Down, Up, Cancel };
+enum class Key { Escape, Back, Other };
+
+class InputRouter {
+  public:
+    // Mouse pointer id; touches use their finger index from 0.
+    static constexpr int kMousePointer = -1;
+
+    // Hooks dispatch onto the frame loop's Input phase on first use.
+    static InputRouter& Instance();
+
+    // `position` in world (design) units.
+    void QueuePointer(PointerAction action, Vec2 position, int pointerId = kMousePointer);
+    // `pixel` in screen pixels, mapped through the current canvas fit.
+    void QueuePointerPixels(PointerAction action, Vec2 pixel, int pointerId = kMousePointer);
+    void QueueKey(Key key);
+
+    // Delivers the queued events now (the Input phase calls this).
+    void Dispatch();
+
+    // The node whose graphic takes a hit at `position` (world units), or null.
+    Node* HitTest(Vec2 position) const;
+    // The node that would handle a press at `position`: the hit or its nearest ancestor with
+    // a pointer handler; null when the hit has none or nothing is hit.
+    Node* HandlerAt(Vec2 position) const;
+
+    // Escape or Back asks the app to quit; the app reads and clears this.
+    bool QuitRequested() const { return _quitRequested; }
+    void ClearQuitRequest() { _quitRequested = false; }
+    // Called on every key event after the router's own handling.
+    void SetKeyListener(std::function<void(Key)> listener) { _keyListener = std::move(listener); }
+
+    // Drops queued events and pointer presses in progress (tests, focus loss).
+    void Reset();
+
+  private:
+    InputRouter();
+    struct Event {
+        enum class Kind { Pointer, Key } kind;
+        PointerAction action;
+        Vec2 position;
+        int pointerId;
+        Key key;
+    };
+    struct Press {
+        int pointerId;
+        std::weak_ptr<Node> target;  // the handler node that took the press; may be empty
+    };
+    void DispatchPointer(const Event& e);
+
+    std::vector<Event> _queue;
+    std::vector<Press> _presses;
+    bool _quitRequested = false;
+    std::function<void(Key)> _keyListener;
+};
+
+}  // namespace bb
