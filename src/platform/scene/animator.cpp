@@ -287,8 +287,11 @@ bool Animator::Advance(float delta) {
         }
         spans.emplace_back(_time, next);
     }
+    const bool moved = next != _time;
     _time = next;
-    Sample();
+    if (moved) {
+        Sample();
+    }
     for (const auto& [from, to] : spans) {
         if (from < to || from < 0) {
             if (!FireBetween(from, to)) {

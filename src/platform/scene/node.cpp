@@ -78,9 +78,9 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     }
     Scene::ReleaseGuard guard;
     std::shared_ptr<Node> self = shared_from_this();
-    const Vec3 worldPosition = WorldPosition();
-    const Vec3 worldScale = LossyScale();
-    const float worldAngle = WorldRotationZ();
+    const Vec3 worldPosition = keepWorld ? WorldPosition() : Vec3{};
+    const Vec3 worldScale = keepWorld ? LossyScale() : Vec3{};
+    const float worldAngle = keepWorld ? WorldRotationZ() : 0.0f;
 
     if (auto* list = SiblingList()) {
         list->erase(std::remove(list->begin(), list->end(), self), list->end());

@@ -116,39 +116,55 @@ Vec3 Node::LocalPosition() const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
-    _anchoredPosition = position.xy() - AnchorReference();
+    const Vec2 anchored = position.xy() - AnchorReference();
+    if (anchored == _anchoredPosition && position.z == _positionZ) {
+        return;
+    }
+    _anchoredPosition = anchored;
     _positionZ = position.z;
     MarkSceneDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {
-    _localScale = scale;
-    MarkSceneDirty();
+    if (!(_localScale == scale)) {
+        _localScale = scale;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetLocalRotation(Vec3 euler) {
-    _localRotation = euler;
-    MarkSceneDirty();
+    if (!(_localRotation == euler)) {
+        _localRotation = euler;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetAnchoredPosition(Vec2 position) {
-    _anchoredPosition = position;
-    MarkSceneDirty();
+    if (!(_anchoredPosition == position)) {
+        _anchoredPosition = position;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetSizeDelta(Vec2 size) {
-    _sizeDelta = size;
-    MarkSceneDirty();
+    if (!(_sizeDelta == size)) {
+        _sizeDelta = size;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetAnchorMin(Vec2 anchor) {
-    _anchorMin = anchor;
-    MarkSceneDirty();
+    if (!(_anchorMin == anchor)) {
+        _anchorMin = anchor;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetAnchorMax(Vec2 anchor) {
-    _anchorMax = anchor;
-    MarkSceneDirty();
+    if (!(_anchorMax == anchor)) {
+        _anchorMax = anchor;
+        MarkSceneDirty();
+    }
 }
 
 void Node::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
@@ -158,8 +174,10 @@ void Node::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
 }
 
 void Node::SetPivot(Vec2 pivot) {
-    _pivot = pivot;
-    MarkSceneDirty();
+    if (!(_pivot == pivot)) {
+        _pivot = pivot;
+        MarkSceneDirty();
+    }
 }
 
 Vec2 Node::Size() const {

@@ -141,6 +141,7 @@ void Skeletal::AnimatorPhase(float deltaSeconds) {
     for (const auto& [index, t] : _tracks) {
         indices.push_back(index);
     }
+    bool moving = false;  // something on screen changes this tick
     for (int index : indices) {
         auto it = _tracks.find(index);
         if (it == _tracks.end()) {
@@ -150,6 +151,7 @@ void Skeletal::AnimatorPhase(float deltaSeconds) {
         if (t.mixRemaining > 0) {
             t.mixRemaining -= delta;
             t.fadingTime += delta;
+            moving = true;
         }
         std::shared_ptr<TrackEntry> entry = t.entry;
         if (!entry && t.mixRemaining <= 0) {
@@ -159,7 +161,9 @@ void Skeletal::AnimatorPhase(float deltaSeconds) {
         if (!entry) {
             continue;
         }
+        const bool held = !entry->_loop && entry->_completions > 0;
         entry->_time += delta;
+        moving = moving || (!held && delta > 0);
         int due;
         if (entry->_duration <= 0) {
             due = entry->_loop ? entry->_completions + 1 : 1;
@@ -180,7 +184,9 @@ void Skeletal::AnimatorPhase(float deltaSeconds) {
             }
         }
     }
-    MarkChanged();
+    if (moving) {
+        MarkChanged();
+    }
 }
 
 void Skeletal::Teardown() {

@@ -6,6 +6,7 @@
 #include "platform/scene/animator.h"
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/version.h"
 #include "recorder.h"
 
 namespace bb::test {
@@ -168,6 +169,18 @@ TEST(Animator, AnimationRunsOnScaledTime) {
     Clock::Instance().SetTimeScale(2);
     RunFrames(15);
     EXPECT_EQ(p->events, (Journal{"sparkle", "open_end"}));
+}
+
+TEST(Animator, AHeldFinalPoseLeavesTheSceneUnchanged) {
+    auto node = Node::Create("badge");
+    auto* animator = node->AddComponent<Animator>();
+    animator->AddState(
+        {"Pop", {"pop", 0.1f, false, {{"", AnimProperty::Scale, {{0, 0}, {0.1f, 1}}}}, {}}});
+    RunFrames(10);
+    EXPECT_EQ(node->LocalScale(), (Vec3{1, 1, 1}));
+    const auto version = SceneVersion();
+    RunFrames(10);
+    EXPECT_EQ(SceneVersion(), version);  // a windowed loop may skip drawing
 }
 
 TEST(Animator, InstancedAnimatorStartsFresh) {
