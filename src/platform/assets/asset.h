@@ -23,12 +23,13 @@ enum class AssetKind { Template, SpriteAtlas, AudioClip, Text };
 const char* AssetKindName(AssetKind kind);
 
 class Asset {
-public:
-    using Payload = std::variant<std::shared_ptr<const ViewTemplate>,
-                                 std::shared_ptr<const SpriteAtlas>, AudioClipPtr,
-                                 std::shared_ptr<const TextAsset>>;
+  public:
+    using Payload =
+        std::variant<std::shared_ptr<const ViewTemplate>, std::shared_ptr<const SpriteAtlas>,
+                     AudioClipPtr, std::shared_ptr<const TextAsset>>;
 
-    Asset(std::string name, Payload payload) : _name(std::move(name)), _payload(std::move(payload)) {}
+    Asset(std::string name, Payload payload)
+        : _name(std::move(name)), _payload(std::move(payload)) {}
 
     const std::string& Name() const { return _name; }
     AssetKind Kind() const { return static_cast<AssetKind>(_payload.index()); }
@@ -37,11 +38,12 @@ public:
     // is of another kind.
     template <class T>
     std::shared_ptr<const T> As() const {
-        if (auto* p = std::get_if<std::shared_ptr<const T>>(&_payload)) return *p;
+        if (auto* p = std::get_if<std::shared_ptr<const T>>(&_payload))
+            return *p;
         return nullptr;
     }
 
-private:
+  private:
     std::string _name;
     Payload _payload;
 };

@@ -29,9 +29,11 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 std::vector<fs::path> FilesBelow(const fs::path& dir) {
     std::vector<fs::path> files;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
+    if (!fs::is_directory(dir, ec))
+        return files;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_regular_file(ec))
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -40,15 +42,18 @@ std::vector<fs::path> FilesBelow(const fs::path& dir) {
 // Atlases first, so that templates delivered with them can use their sprites at once.
 int DeliveryRank(const fs::path& file) {
     const std::string name = file.filename().string();
-    if (EndsWith(name, ".atlas.json")) return 0;
-    if (EndsWith(name, ".json")) return 1;
+    if (EndsWith(name, ".atlas.json"))
+        return 0;
+    if (EndsWith(name, ".json"))
+        return 1;
     return 2;
 }
 
 std::pair<std::string, std::string> SplitAddress(std::string_view address) {
     const auto first = address.find('/');
     const auto last = address.rfind('/');
-    if (first == std::string_view::npos) return {std::string(address), std::string(address)};
+    if (first == std::string_view::npos)
+        return {std::string(address), std::string(address)};
     return {std::string(address.substr(0, first)), std::string(address.substr(last + 1))};
 }
 
@@ -56,10 +61,14 @@ std::pair<std::string, std::string> SplitAddress(std::string_view address) {
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Template: return "template";
-        case AssetKind::SpriteAtlas: return "sprite atlas";
-        case AssetKind::AudioClip: return "audio clip";
-        case AssetKind::Text: return "text";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::SpriteAtlas:
+            return "sprite atlas";
+        case AssetKind::AudioClip:
+            return "audio clip";
+        case AssetKind::Text:
+            return "text";
     }
     return "unknown";
 }
@@ -67,7 +76,8 @@ const char* AssetKindName(AssetKind kind) {
 std::string AssetNameOf(const fs::path& file) {
     const std::string name = file.filename().string();
     for (std::string_view suffix : {".atlas.json", ".json", ".wav", ".txt"}) {
-        if (EndsWith(name, suffix)) return name.substr(0, name.size() - suffix.size());
+        if (EndsWith(name, suffix))
+            return name.substr(0, name.size() - suffix.size());
     }
     return {};
 }
@@ -75,13 +85,16 @@ std::string AssetNameOf(const fs::path& file) {
 std::optional<Asset> LoadAssetFile(const fs::path& file) {
     const std::string fileName = file.filename().string();
     const std::string name = AssetNameOf(file);
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     if (EndsWith(fileName, ".atlas.json")) {
-        if (auto atlas = LoadSpriteAtlas(file)) return Asset(name, atlas);
+        if (auto atlas = LoadSpriteAtlas(file))
+            return Asset(name, atlas);
         return std::nullopt;
     }
     if (EndsWith(fileName, ".wav")) {
-        if (AudioClipPtr clip = LoadWav(file)) return Asset(name, clip);
+        if (AudioClipPtr clip = LoadWav(file))
+            return Asset(name, clip);
         return std::nullopt;
     }
     const auto text = storage::ReadFile(file);
@@ -100,10 +113,11 @@ std::optional<Asset> LoadAssetFile(const fs::path& file) {
 
 struct AssetStore::Impl {
     struct Job {
-        AssetLoadHandle handle;
+        AssetLoadHandle handle;  // main thread only: filled at delivery
         LoadCallback onDone;
-        std::function<void(AssetLoad&)> work;      // any thread: files only
-        std::function<void(AssetLoad&)> finish;    // main thread, before onDone
+        std::function<void(AssetLoad&)> work;    // any thread: files only
+        std::function<void(AssetLoad&)> finish;  // main thread, before onDone
+        std::shared_ptr<AssetLoad> result = std::make_shared<AssetLoad>();  // the work's output
     };
 
     std::mutex mutex;
@@ -132,7 +146,7 @@ struct AssetStore::Impl {
                 queued.pop_front();
                 ++running;
             }
-            job.work(*job.handle);
+            job.work(*job.result);
             std::lock_guard lock(mutex);
             --running;
             done.push_back(std::move(job));
@@ -147,11 +161,13 @@ AssetStore& AssetStore::Instance() {
 
 AssetStore::AssetStore() : _impl(new Impl()), _root(DefaultRoot()) {
     // Before the behaviours' updates, so a view delivered this frame is usable in them.
-    FrameLoop::Instance().AddPhaseHook(Phase::Update, [this] { DeliverCompletions(); }, -100);
+    FrameLoop::Instance().AddPhaseHook(
+        Phase::Update, [this] { DeliverCompletions(); }, -100);
 }
 
 fs::path AssetStore::DefaultRoot() {
-    if (const char* env = std::getenv("BB_ASSET_DIR"); env && *env) return env;
+    if (const char* env = std::getenv("BB_ASSET_DIR"); env && *env)
+        return env;
     return BB_SOURCE_DIR "/assets";
 }
 
@@ -166,7 +182,7 @@ namespace {
 
 void Submit(AssetStore::Impl& impl, bool threaded, AssetStore::Impl::Job job) {
     if (!threaded) {
-        job.work(*job.handle);
+        job.work(*job.result);
         impl.Finish(std::move(job));
         return;
     }
@@ -192,18 +208,22 @@ AssetLoadHandle AssetStore::LoadKeyAsync(const std::string& key, LoadCallback on
             return DeliveryRank(a) < DeliveryRank(b);
         });
         for (const fs::path& file : files) {
-            if (AssetNameOf(file).empty()) continue;  // the PNG beside an atlas, notes, ...
-            if (auto asset = LoadAssetFile(file)) load.assets.push_back(std::move(*asset));
+            if (AssetNameOf(file).empty())
+                continue;  // the PNG beside an atlas, notes, ...
+            if (auto asset = LoadAssetFile(file))
+                load.assets.push_back(std::move(*asset));
         }
         if (load.assets.empty()) {
             log::Warning("<color=orange>--- Asset key '{}' has nothing to load ({})</color>", key,
                          dir.string());
         }
-        load.status = load.assets.empty() ? AssetLoad::Status::Failed : AssetLoad::Status::Succeeded;
+        load.status =
+            load.assets.empty() ? AssetLoad::Status::Failed : AssetLoad::Status::Succeeded;
     };
     job.finish = [this](AssetLoad& load) {
         for (const Asset& asset : load.assets) {
-            if (auto atlas = asset.As<SpriteAtlas>()) RegisterAtlas(atlas);
+            if (auto atlas = asset.As<SpriteAtlas>())
+                RegisterAtlas(atlas);
         }
     };
     Submit(*_impl, _threaded, std::move(job));
@@ -215,7 +235,8 @@ namespace {
 // The file of `name` below <root>/<key>, or empty.
 fs::path FindAssetFile(const fs::path& root, const std::string& key, const std::string& name) {
     for (const fs::path& file : FilesBelow(root / key)) {
-        if (AssetNameOf(file) == name) return file;
+        if (AssetNameOf(file) == name)
+            return file;
     }
     return {};
 }
@@ -230,7 +251,8 @@ AssetLoadHandle AssetStore::LoadAssetAsync(const std::string& address, LoadCallb
     job.work = [root = _root, key, name](AssetLoad& load) {
         const fs::path file = FindAssetFile(root, key, name);
         std::optional<Asset> asset = file.empty() ? std::nullopt : LoadAssetFile(file);
-        if (asset) load.assets.push_back(std::move(*asset));
+        if (asset)
+            load.assets.push_back(std::move(*asset));
         load.status = asset ? AssetLoad::Status::Succeeded : AssetLoad::Status::Failed;
     };
     job.finish = [this](AssetLoad& load) {
@@ -238,7 +260,8 @@ AssetLoadHandle AssetStore::LoadAssetAsync(const std::string& address, LoadCallb
             log::Warning("<color=orange>--- Asset '{}' not found</color>", load.what);
             return;
         }
-        if (auto atlas = load.assets.front().As<SpriteAtlas>()) RegisterAtlas(atlas);
+        if (auto atlas = load.assets.front().As<SpriteAtlas>())
+            RegisterAtlas(atlas);
     };
     Submit(*_impl, _threaded, std::move(job));
     return handle;
@@ -262,7 +285,8 @@ AssetLoadHandle AssetStore::InstantiateAsync(const std::string& address,
         if (!*parsed) {
             const fs::path file = FindAssetFile(root, key, name);
             if (!file.empty()) {
-                if (auto asset = LoadAssetFile(file)) *parsed = asset->As<ViewTemplate>();
+                if (auto asset = LoadAssetFile(file))
+                    *parsed = asset->As<ViewTemplate>();
             }
         }
         load.status = *parsed ? AssetLoad::Status::Succeeded : AssetLoad::Status::Failed;
@@ -286,7 +310,8 @@ AssetLoadHandle AssetStore::InstantiateAsync(const std::string& address,
 }
 
 bool AssetStore::Release(const AssetLoadHandle& handle) {
-    if (!handle || handle->released) return false;
+    if (!handle || handle->released)
+        return false;
     handle->released = true;
     handle->assets.clear();
     handle->node.reset();
@@ -294,7 +319,8 @@ bool AssetStore::Release(const AssetLoadHandle& handle) {
 }
 
 bool AssetStore::ReleaseInstance(const std::shared_ptr<Node>& node) {
-    if (!node) return false;
+    if (!node)
+        return false;
     Destroy(node.get());
     return true;
 }
@@ -309,7 +335,8 @@ fs::path AssetStore::BuiltinFile(std::string_view path) const {
 
 std::shared_ptr<const ViewTemplate> AssetStore::BuiltinTemplate(std::string_view path) {
     const std::string cacheKey = "builtin:" + std::string(path);
-    if (auto it = _impl->templates.find(cacheKey); it != _impl->templates.end()) return it->second;
+    if (auto it = _impl->templates.find(cacheKey); it != _impl->templates.end())
+        return it->second;
     FindSprite("");  // makes the built-in atlases known before the template is built
     const auto text = storage::ReadFile(BuiltinFile(path));
     if (!text) {
@@ -318,7 +345,8 @@ std::shared_ptr<const ViewTemplate> AssetStore::BuiltinTemplate(std::string_view
         return nullptr;
     }
     std::shared_ptr<const ViewTemplate> view = ViewTemplate::Parse(std::string(path), *text);
-    if (view) _impl->templates[cacheKey] = view;
+    if (view)
+        _impl->templates[cacheKey] = view;
     return view;
 }
 
@@ -348,7 +376,8 @@ std::shared_ptr<const Sprite> AssetStore::FindSprite(std::string_view atlasAndNa
 }
 
 void AssetStore::RegisterAtlas(const std::shared_ptr<const SpriteAtlas>& atlas) {
-    if (!atlas) return;
+    if (!atlas)
+        return;
     for (const auto& sprite : atlas->Sprites()) {
         _impl->sprites[atlas->Name() + "/" + sprite->name] = sprite;
     }
@@ -361,9 +390,13 @@ void AssetStore::DeliverCompletions() {
         due.swap(_impl->done);
     }
     for (Impl::Job& job : due) {
+        job.result->what = job.handle->what;
+        *job.handle = std::move(*job.result);
         try {
-            if (job.finish) job.finish(*job.handle);
-            if (job.onDone) job.onDone(job.handle);
+            if (job.finish)
+                job.finish(*job.handle);
+            if (job.onDone)
+                job.onDone(job.handle);
         } catch (const std::exception& e) {
             log::Error("<color=red>--- Asset load '{}' completion failed: {}</color>",
                        job.handle->what, e.what());

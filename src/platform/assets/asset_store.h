@@ -30,9 +30,9 @@ struct Sprite;
 struct AssetLoad {
     enum class Status { Running, Succeeded, Failed };
     Status status = Status::Running;
-    std::string what;             // the key or address asked for
-    std::vector<Asset> assets;    // key loads: every asset of the key, in delivery order
-    std::shared_ptr<Node> node;   // instantiations: the instance
+    std::string what;            // the key or address asked for
+    std::vector<Asset> assets;   // key loads: every asset of the key, in delivery order
+    std::shared_ptr<Node> node;  // instantiations: the instance
     bool released = false;
 
     bool IsDone() const { return status != Status::Running; }
@@ -41,7 +41,7 @@ struct AssetLoad {
 using AssetLoadHandle = std::shared_ptr<AssetLoad>;
 
 class AssetStore {
-public:
+  public:
     static AssetStore& Instance();
 
     // BB_ASSET_DIR when set, else BB_SOURCE_DIR "/assets".
@@ -89,7 +89,7 @@ public:
 
     struct Impl;  // internal
 
-private:
+  private:
     AssetStore();
     Impl* _impl;  // lives as long as the process
     std::filesystem::path _root;

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "platform/assets/view_template.h"
+#include "platform/scene/animator.h"
 #include "platform/scene/button.h"
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
+#include "platform/scene/skeletal.h"
 #include "platform/scene/text.h"
 
 namespace bb {
@@ -24,9 +26,11 @@ template <class E, std::size_t N>
 E Enum(const json& j, const char* key, const std::array<std::string_view, N>& names, E fallback,
        TemplateContext& ctx) {
     const std::string value = JsonString(j, key);
-    if (value.empty()) return fallback;
+    if (value.empty())
+        return fallback;
     for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == value) return static_cast<E>(i);
+        if (names[i] == value)
+            return static_cast<E>(i);
     }
     ctx.Problem(fmt::format("node '{}': unknown {} '{}'", ctx.Current().Name(), key, value));
     return fallback;
@@ -40,13 +44,81 @@ void ReadGraphic(Graphic& g, const json& j) {
 constexpr std::array<std::string_view, 4> kImageTypes = {"Simple", "Sliced", "Tiled", "Filled"};
 constexpr std::array<std::string_view, 5> kFillMethods = {"Horizontal", "Vertical", "Radial90",
                                                           "Radial180", "Radial360"};
-constexpr std::array<std::string_view, 9> kAnchors = {
-    "UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAnchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
+
+constexpr std::array<std::string_view, 5> kAnimProperties = {"Scale", "ScaleX", "ScaleY",
+                                                             "GroupAlpha", "GraphicAlpha"};
+
+AnimClip ReadClip(const json& j, TemplateContext& ctx) {
+    AnimClip clip;
+    clip.name = JsonString(j, "name");
+    clip.length = JsonFloat(j, "length", 0);
+    clip.loop = JsonBool(j, "loop", false);
+    if (auto it = j.find("curves"); it != j.end() && it->is_array()) {
+        for (const json& c : *it) {
+            AnimCurve curve;
+            curve.path = JsonString(c, "path");
+            curve.property = Enum(c, "property", kAnimProperties, AnimProperty::Scale, ctx);
+            if (auto k = c.find("keys"); k != c.end() && k->is_array()) {
+                for (const json& key : *k) {
+                    if (key.is_array() && key.size() == 2 && key[0].is_number() &&
+                        key[1].is_number()) {
+                        curve.keys.push_back({key[0].get<float>(), key[1].get<float>()});
+                    }
+                }
+            }
+            clip.curves.push_back(std::move(curve));
+        }
+    }
+    if (auto it = j.find("events"); it != j.end() && it->is_array()) {
+        for (const json& e : *it)
+            clip.events.push_back({JsonFloat(e, "time", 0), JsonString(e, "name")});
+    }
+    return clip;
+}
 
 }  // namespace
 
 void RegisterSceneComponentLoaders() {
+    // {"states": [{"name", "speed", "clip": {"length", "loop", "curves": [{"path", "property",
+    //  "keys": [[t, v], ...]}], "events": [{"time", "name"}]}}], "default": "name",
+    //  "transitions": [{"from", "to", "trigger"}]}
+    RegisterComponentLoader("Animator", [](Component& c, const json& j, TemplateContext& ctx) {
+        auto& animator = static_cast<Animator&>(c);
+        if (auto it = j.find("states"); it != j.end() && it->is_array()) {
+            for (const json& s : *it) {
+                AnimState state;
+                state.name = JsonString(s, "name");
+                state.speed = JsonFloat(s, "speed", 1);
+                if (auto clip = s.find("clip"); clip != s.end())
+                    state.clip = ReadClip(*clip, ctx);
+                if (state.clip.name.empty())
+                    state.clip.name = state.name;
+                animator.AddState(std::move(state));
+            }
+        }
+        if (auto name = JsonString(j, "default"); !name.empty())
+            animator.SetDefaultState(name);
+        if (auto it = j.find("transitions"); it != j.end() && it->is_array()) {
+            for (const json& t : *it) {
+                animator.AddTransition(
+                    {JsonString(t, "from"), JsonString(t, "to"), JsonString(t, "trigger")});
+            }
+        }
+    });
+    // {"clips": [{"name", "duration"}], "sprite": "atlas/name", "color"}
+    RegisterComponentLoader("Skeletal", [](Component& c, const json& j, TemplateContext& ctx) {
+        auto& skeletal = static_cast<Skeletal&>(c);
+        if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
+            for (const json& clip : *it) {
+                skeletal.AddClip({JsonString(clip, "name"), JsonFloat(clip, "duration", 1)});
+            }
+        }
+        skeletal.SetSprite(ctx.FindSprite(JsonString(j, "sprite")));
+        skeletal.SetColor(JsonColor(j, "color", skeletal.GetColor()));
+    });
     RegisterComponentLoader("Image", [](Component& c, const json& j, TemplateContext& ctx) {
         auto& image = static_cast<Image&>(c);
         ReadGraphic(image, j);
@@ -57,7 +129,8 @@ void RegisterSceneComponentLoaders() {
         image.SetFillAmount(JsonFloat(j, "fillAmount", image.FillAmount()));
         image.SetFillClockwise(JsonBool(j, "fillClockwise", image.FillClockwise()));
         image.SetPreserveAspect(JsonBool(j, "preserveAspect", image.PreserveAspect()));
-        if (JsonBool(j, "nativeSize", false)) image.SetNativeSize();
+        if (JsonBool(j, "nativeSize", false))
+            image.SetNativeSize();
     });
     RegisterComponentLoader("RawImage", [](Component& c, const json& j, TemplateContext&) {
         auto& raw = static_cast<RawImage&>(c);

@@ -13,7 +13,8 @@ namespace bb {
 
 std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view spriteName) const {
     for (const auto& sprite : _sprites) {
-        if (sprite->name == spriteName) return sprite;
+        if (sprite->name == spriteName)
+            return sprite;
     }
     return nullptr;
 }
@@ -64,11 +65,13 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
     }
     std::shared_ptr<const Bitmap> bitmap =
         LoadBitmap(descriptionFile.parent_path() / doc["image"].get<std::string>());
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+        return nullptr;
 
     std::vector<std::shared_ptr<const Sprite>> sprites;
     const json empty = json::array();
-    const json& list = doc.contains("sprites") && doc["sprites"].is_array() ? doc["sprites"] : empty;
+    const json& list =
+        doc.contains("sprites") && doc["sprites"].is_array() ? doc["sprites"] : empty;
     for (const json& s : list) {
         auto sprite = std::make_shared<Sprite>();
         sprite->bitmap = bitmap;

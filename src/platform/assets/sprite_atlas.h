@@ -12,7 +12,7 @@
 namespace bb {
 
 class SpriteAtlas {
-public:
+  public:
     SpriteAtlas(std::string name, std::shared_ptr<const Bitmap> bitmap,
                 std::vector<std::shared_ptr<const Sprite>> sprites)
         : _name(std::move(name)), _bitmap(std::move(bitmap)), _sprites(std::move(sprites)) {}
@@ -23,7 +23,7 @@ public:
     // Null when the atlas has no sprite of that name.
     std::shared_ptr<const Sprite> Find(std::string_view spriteName) const;
 
-private:
+  private:
     std::string _name;
     std::shared_ptr<const Bitmap> _bitmap;
     std::vector<std::shared_ptr<const Sprite>> _sprites;

@@ -31,20 +31,26 @@ LoaderMap& Loaders() {
 }
 
 bool ReadFloats(const json& j, const char* key, float* out, std::size_t n) {
-    if (!j.is_object()) return false;
+    if (!j.is_object())
+        return false;
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < n) return false;
+    if (it == j.end() || !it->is_array() || it->size() < n)
+        return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!(*it)[i].is_number()) return false;
+        if (!(*it)[i].is_number())
+            return false;
         out[i] = (*it)[i].get<float>();
     }
     return true;
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -67,7 +73,8 @@ void BuildNode(Node& node, const json& spec, TemplateContext& ctx) {
             }
             Component* component = node.AddComponent(std::string_view(type));
             if (!component) {
-                ctx.Problem(fmt::format("node '{}': unknown component type '{}'", node.Name(), type));
+                ctx.Problem(
+                    fmt::format("node '{}': unknown component type '{}'", node.Name(), type));
                 continue;
             }
             component->SetEnabled(JsonBool(c, "enabled", true));
@@ -77,8 +84,8 @@ void BuildNode(Node& node, const json& spec, TemplateContext& ctx) {
                 try {
                     l->second(*component, c, ctx);
                 } catch (const std::exception& e) {
-                    ctx.Problem(fmt::format("node '{}': bad {} fields: {}", node.Name(), type,
-                                            e.what()));
+                    ctx.Problem(
+                        fmt::format("node '{}': bad {} fields: {}", node.Name(), type, e.what()));
                 }
             }
         }
@@ -98,15 +105,18 @@ TemplateContext::TemplateContext(std::string templateName, Node& root)
     : _name(std::move(templateName)), _root(root), _current(&root) {}
 
 std::shared_ptr<const Sprite> TemplateContext::FindSprite(std::string_view ref) {
-    if (ref.empty()) return nullptr;
+    if (ref.empty())
+        return nullptr;
     auto sprite = AssetStore::Instance().FindSprite(ref);
-    if (!sprite) Problem(fmt::format("missing sprite '{}'", ref));
+    if (!sprite)
+        Problem(fmt::format("missing sprite '{}'", ref));
     return sprite;
 }
 
 Node* TemplateContext::FindNode(std::string_view path) {
     Node* node = _root.Find(path);
-    if (!node) Problem(fmt::format("broken reference to node '{}'", path));
+    if (!node)
+        Problem(fmt::format("broken reference to node '{}'", path));
     return node;
 }
 
@@ -139,54 +149,67 @@ Vec2 JsonVec2(const json& j, const char* key, Vec2 fallback) {
 
 Vec3 JsonVec3(const json& j, const char* key, Vec3 fallback) {
     float v[3];
-    if (ReadFloats(j, key, v, 3)) return {v[0], v[1], v[2]};
-    if (ReadFloats(j, key, v, 2)) return {v[0], v[1], 1};
+    if (ReadFloats(j, key, v, 3))
+        return {v[0], v[1], v[2]};
+    if (ReadFloats(j, key, v, 2))
+        return {v[0], v[1], 1};
     return fallback;
 }
 
 Color JsonColor(const json& j, const char* key, Color fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto it = j.find(key);
-    if (it == j.end()) return fallback;
+    if (it == j.end())
+        return fallback;
     if (it->is_array()) {
         float v[4] = {1, 1, 1, 1};
-        if (ReadFloats(j, key, v, 4) || ReadFloats(j, key, v, 3)) return {v[0], v[1], v[2], v[3]};
+        if (ReadFloats(j, key, v, 4) || ReadFloats(j, key, v, 3))
+            return {v[0], v[1], v[2], v[3]};
         return fallback;
     }
-    if (!it->is_string()) return fallback;
+    if (!it->is_string())
+        return fallback;
     const std::string s = it->get<std::string>();
-    if (s.size() != 7 && s.size() != 9) return fallback;
-    if (s[0] != '#') return fallback;
+    if (s.size() != 7 && s.size() != 9)
+        return fallback;
+    if (s[0] != '#')
+        return fallback;
     float c[4] = {1, 1, 1, 1};
     const std::size_t channels = (s.size() - 1) / 2;  // 3 or 4
     for (std::size_t i = 0; i < channels; ++i) {
         const int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return fallback;
+        if (hi < 0 || lo < 0)
+            return fallback;
         c[i] = (hi * 16 + lo) / 255.0f;
     }
     return {c[0], c[1], c[2], c[3]};
 }
 
 float JsonFloat(const json& j, const char* key, float fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
 int JsonInt(const json& j, const char* key, int fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto it = j.find(key);
     return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
 bool JsonBool(const json& j, const char* key, bool fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto it = j.find(key);
     return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
 std::string JsonString(const json& j, const char* key, std::string fallback) {
-    if (!j.is_object()) return fallback;
+    if (!j.is_object())
+        return fallback;
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
@@ -199,8 +222,9 @@ ViewTemplate::~ViewTemplate() = default;
 std::shared_ptr<ViewTemplate> ViewTemplate::Parse(std::string name, std::string_view text) {
     auto doc = std::make_unique<json>(json::parse(text, nullptr, false));
     if (doc->is_discarded() || !doc->is_object() || !(*doc)["root"].is_object()) {
-        log::Warning("<color=orange>--- Template {}: not a view template (bad JSON or no root)</color>",
-                     name);
+        log::Warning(
+            "<color=orange>--- Template {}: not a view template (bad JSON or no root)</color>",
+            name);
         return nullptr;
     }
     return std::shared_ptr<ViewTemplate>(new ViewTemplate(std::move(name), std::move(doc)));

@@ -32,7 +32,7 @@ struct Sprite;
 
 // What a component loader gets while a template is built.
 class TemplateContext {
-public:
+  public:
     TemplateContext(std::string templateName, Node& root);
 
     const std::string& TemplateName() const { return _name; }
@@ -53,7 +53,7 @@ public:
     void RunDeferred();
     int ProblemCount() const { return _problems; }
 
-private:
+  private:
     std::string _name;
     Node& _root;
     Node* _current;
@@ -77,7 +77,7 @@ bool JsonBool(const nlohmann::json& j, const char* key, bool fallback);
 std::string JsonString(const nlohmann::json& j, const char* key, std::string fallback = {});
 
 class ViewTemplate {
-public:
+  public:
     // None and one log line when `text` is not a template document.
     static std::shared_ptr<ViewTemplate> Parse(std::string name, std::string_view text);
     ~ViewTemplate();
@@ -90,7 +90,7 @@ public:
     // A copy of the prototype placed under `parent` (a new scene root when null).
     std::shared_ptr<Node> Instantiate(Node* parent) const;
 
-private:
+  private:
     ViewTemplate(std::string name, std::unique_ptr<nlohmann::json> doc);
     std::string _name;
     std::unique_ptr<nlohmann::json> _doc;
