@@ -69,7 +69,7 @@ void InputRouter::QueuePointer(PointerAction action, Vec2 position, int pointerI
 }
 
 void InputRouter::QueuePointerPixels(PointerAction action, Vec2 pixel, int pointerId) {
-    QueuePointer(action, Screen::Instance().Fit().ToWorld(pixel), pointerId);
+    QueuePointer(action, Screen::Instance().View().ToWorld(pixel), pointerId);
 }
 
 void InputRouter::QueueKey(Key key) {

@@ -32,7 +32,7 @@ class InputRouter {
 
     // `position` in world (design) units.
     void QueuePointer(PointerAction action, Vec2 position, int pointerId = kMousePointer);
-    // `pixel` in screen pixels, mapped through the current canvas fit.
+    // `pixel` in screen pixels (origin top-left), mapped to world space by the screen's view.
     void QueuePointerPixels(PointerAction action, Vec2 pixel, int pointerId = kMousePointer);
     void QueueKey(Key key);
 

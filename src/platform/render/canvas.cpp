@@ -37,6 +37,41 @@ CanvasFit FitCanvas(Vec2 screen, Vec2 reference, float match) {
     return fit;
 }
 
+ViewTransform MakeView(const CanvasFit& fit, WorldSpace space) {
+    ViewTransform view;
+    view.clip = fit.viewport;
+    if (space == WorldSpace::ScreenPixels) {
+        view.toPixels = {1, 0, 0, -1, 0, fit.screenSize.y};
+    } else {
+        const float s = fit.scale;
+        view.toPixels = {s,
+                         0,
+                         0,
+                         -s,
+                         fit.viewport.x + fit.viewport.width * 0.5f,
+                         fit.viewport.y + fit.viewport.height * 0.5f};
+    }
+    return view;
+}
+
+namespace {
+
+void CoverCanvas(Node* root, const CanvasFit& fit, WorldSpace space) {
+    if (root->SizeDelta() != fit.canvasSize) {
+        root->SetSizeDelta(fit.canvasSize);
+    }
+    if (space == WorldSpace::ScreenPixels && !root->Parent()) {
+        const Vec3 scale{fit.scale, fit.scale, 1};
+        const Vec3 centre{fit.screenSize.x / 2, fit.screenSize.y / 2, 0};
+        if (root->LocalScale() != scale)
+            root->SetLocalScale(scale);
+        if (root->LocalPosition() != centre)
+            root->SetLocalPosition(centre);
+    }
+}
+
+}  // namespace
+
 struct Screen::Impl {
     std::vector<NodeRef> roots;
     std::map<int, std::function<void(const CanvasFit&)>> listeners;
@@ -76,7 +111,7 @@ void Screen::AttachCanvasRoot(Node* root) {
     root->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     root->SetPivot({0.5f, 0.5f});
     root->SetAnchoredPosition({0, 0});
-    root->SetSizeDelta(_fit.canvasSize);
+    CoverCanvas(root, _fit, _space);
 }
 
 int Screen::AddListener(std::function<void(const CanvasFit&)> listener) {
@@ -98,9 +133,7 @@ void Screen::Refit() {
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const NodeRef& r) { return !r; }),
                 roots.end());
     for (const NodeRef& root : roots) {
-        if (root->SizeDelta() != _fit.canvasSize) {
-            root->SetSizeDelta(_fit.canvasSize);
-        }
+        CoverCanvas(root.Get(), _fit, _space);
     }
     const auto listeners = _impl->listeners;  // a listener may remove itself
     for (const auto& [id, listener] : listeners) {

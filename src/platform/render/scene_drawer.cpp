@@ -14,9 +14,8 @@ namespace {
 
 // Maps points of a node's local rectangle to screen pixels and of its sprite to texture space.
 struct Mapper {
-    Affine2 world;
-    const CanvasFit* fit;
-    Vec2 ToPixels(Vec2 local) const { return fit->ToPixels(world.Apply(local)); }
+    Affine2 localToPixels;
+    Vec2 ToPixels(Vec2 local) const { return localToPixels.Apply(local); }
 };
 
 // The sprite's area in texture coordinates (origin top-left); the whole texture without one.
@@ -173,13 +172,14 @@ void AddSkeletal(DrawList& out, const Skeletal& skeletal, const Mapper& m, Rect 
 
 }  // namespace
 
-void SceneDrawer::AddGraphic(const OrderedGraphic& item, const CanvasFit& fit, DrawList& out) {
-    const Mapper m{item.node->WorldMatrix(), &fit};
+void SceneDrawer::AddGraphic(const OrderedGraphic& item, const ViewTransform& view, float textScale,
+                             DrawList& out) {
+    const Mapper m{view.toPixels * item.node->WorldMatrix()};
     const Rect rect = item.node->LocalRect();
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
         AddImage(out, *image, m, rect, item.groupAlpha);
     } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        const TextRaster& raster = _texts.Get(*text, {rect.width, rect.height}, fit.scale);
+        const TextRaster& raster = _texts.Get(*text, {rect.width, rect.height}, textScale);
         if (raster.bitmap) {
             const Rect p = raster.placement;
             const float top = rect.y + rect.height - p.y;
@@ -193,16 +193,21 @@ void SceneDrawer::AddGraphic(const OrderedGraphic& item, const CanvasFit& fit, D
     }
 }
 
-void SceneDrawer::Build(const CanvasFit& fit, DrawList& out) {
+void SceneDrawer::Build(const ViewTransform& view, float textScale, DrawList& out) {
     out.Clear();
     out.clear = _clear;
-    out.clip = fit.viewport;
+    out.clip = view.clip;
     for (const OrderedGraphic& item : CollectGraphics()) {
         if (item.groupAlpha <= 0)
             continue;
-        AddGraphic(item, fit, out);
+        AddGraphic(item, view, textScale, out);
     }
     _texts.Purge();
+}
+
+void SceneDrawer::Build(DrawList& out) {
+    const Screen& screen = Screen::Instance();
+    Build(screen.View(), screen.Fit().scale, out);
 }
 
 }  // namespace bb

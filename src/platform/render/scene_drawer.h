@@ -13,10 +13,14 @@ namespace bb {
 
 class SceneDrawer {
   public:
-    // Clears `out` and fills it for the whole scene.
-    void Build(const CanvasFit& fit, DrawList& out);
+    // Clears `out` and fills it for the whole scene. `textScale` is the pixels per design unit
+    // labels are rasterised at (the canvas scale), so they stay sharp.
+    void Build(const ViewTransform& view, float textScale, DrawList& out);
+    // With the process-wide screen's view and scale.
+    void Build(DrawList& out);
     // Adds one graphic (the building block of Build).
-    void AddGraphic(const OrderedGraphic& item, const CanvasFit& fit, DrawList& out);
+    void AddGraphic(const OrderedGraphic& item, const ViewTransform& view, float textScale,
+                    DrawList& out);
 
     TextCache& Texts() { return _texts; }
     // Background colour of the screen (and of the letterbox bars).

@@ -226,13 +226,24 @@ TEST_F(InputTest, AThrowingHandlerLogsAndLaterEventsStillArrive) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"good"}));
 }
 
-TEST_F(InputTest, PixelsMapThroughTheCanvasFit) {
-    Screen::Instance().SetSize(540, 960);  // half scale
-    MakeButton("corner", -440, 860);       // near the top-left corner
-    InputRouter::Instance().QueuePointerPixels(PointerAction::Down, {50, 50});
-    InputRouter::Instance().QueuePointerPixels(PointerAction::Up, {50, 50});
-    HeadlessDriver().RunFrames(1);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"corner"}));
+TEST_F(InputTest, PixelsMapThroughTheScreensView) {
+    struct Case {
+        WorldSpace space;
+        const char* label;
+    };
+    for (const Case& c :
+         {Case{WorldSpace::DesignCentred, "design"}, Case{WorldSpace::ScreenPixels, "pixels"}}) {
+        Screen::Instance().SetSpace(c.space);
+        Screen::Instance().SetSize(540, 960);  // half scale
+        Screen::Instance().AttachCanvasRoot(root.get());
+        MakeButton("corner", -440, 860);  // near the canvas's top-left corner
+        InputRouter::Instance().QueuePointerPixels(PointerAction::Down, {50, 50});
+        InputRouter::Instance().QueuePointerPixels(PointerAction::Up, {50, 50});
+        HeadlessDriver().RunFrames(1);
+        EXPECT_EQ(clicks, (std::vector<std::string>{"corner"})) << c.label;
+        clicks.clear();
+        Destroy(root->Find("corner"));
+    }
 }
 
 TEST_F(InputTest, EscapeAndBackAskToQuit) {

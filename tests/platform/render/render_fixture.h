@@ -40,7 +40,7 @@ class RenderTest : public ::testing::Test {
         return node.get();
     }
     void Render() {
-        drawer.Build(fit, list);
+        drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
         renderer.Draw(list);
     }
     // The pixel at design point (x, y) (y up, centre origin).
