@@ -9,6 +9,7 @@
 #include "framework/core/event_bus.h"
 #include "platform/log/log.h"
 #include "platform/loop/drivers.h"
+#include "platform/scene/sprite.h"
 
 namespace bb {
 namespace {
@@ -104,6 +105,22 @@ TEST_F(MergeFixture, SmallTableKeepsTheCellsOutsideIt) {
     EXPECT_EQ(Dump(grid)[1], "2315555555");  // beyond the first row's length: ignored
     EXPECT_EQ(Dump(grid)[2], "5555555555");
     EXPECT_EQ(grid.ActiveList().size(), 6u);
+
+    // A short row or a negative id is a broken table: one error line, those cells empty.
+    log::Capture capture;
+    grid.InitTiles({{1, 2, 3}, {4}, {-2, 1, 1}}, {});
+    EXPECT_EQ(Dump(grid)[1], "4..5555555");
+    EXPECT_EQ(Dump(grid)[2], ".115555555");
+    EXPECT_EQ(capture.CountContaining("Level table"), 1u);
+}
+
+TEST_F(MergeFixture, EntryHandsTheSpriteSetToEveryView) {
+    const TileSpriteSet sprites = {std::make_shared<Sprite>(), std::make_shared<Sprite>()};
+    grid.InitTiles(test::ToTable(kPlus), sprites);
+    EXPECT_EQ(grid.TileIcons(), sprites);
+    EXPECT_EQ(views.At(0, 0).icons, sprites);
+    EXPECT_EQ(views.At(9, 9).icons, sprites);
+    EXPECT_EQ(views.At(5, 5).icon, 4);  // colour 5 shows sprite 4
 }
 
 TEST_F(MergeFixture, TapWithoutSameColouredNeighbourChangesNothing) {
