@@ -262,6 +262,51 @@ TEST(Lifecycle, DestroyInsideAFrameKeepsMemoryUntilThePhaseEnds) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(Lifecycle, AChildThatDeactivatesItsParentWhileBeingEnabledEndsConsistent) {
+    Journal j;
+    auto root = Node::Create("root");
+    root->SetActive(false);
+    Node* child = Node::Create("child", root.get()).get();
+    auto* r = child->AddComponent<Recorder>(&j, "child");
+    r->onEnable = [&] { root->SetActive(false); };
+    Node* sibling = Node::Create("sibling", root.get()).get();
+    sibling->AddComponent<Recorder>(&j, "sibling");
+    root->SetActive(true);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(r->IsRunning());
+    // The sibling never saw the short activation: it was over before its turn came.
+    EXPECT_EQ(j, (Journal{"child:OnCreate", "child:OnEnable", "child:OnDisable"}));
+    int counter = 0;
+    r->StartRoutine(CountFrames(&counter));
+    EXPECT_EQ(counter, 0);
+}
+
+TEST(Lifecycle, NodesCreatedInHooksJoinTheNextPass) {
+    Journal j;
+    auto root = Node::Create("root");
+    auto* spawner = root->AddComponent<Recorder>(&j, "spawner");
+    spawner->onUpdate = [&] {
+        if (!root->FindChild("spawned")) {
+            Node::Create("spawned", root.get())->AddComponent<Recorder>(&j, "spawned");
+        }
+    };
+    RunFrames(2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "spawned:Start"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "spawned:Update"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "spawner:Update"), 2);
+}
+
+TEST(Lifecycle, ClearingTheSceneDestroysEveryRoot) {
+    Journal j;
+    Node::Create("a")->AddComponent<Recorder>(&j, "a");
+    Node::Create("b")->AddComponent<Recorder>(&j, "b");
+    j.clear();
+    Scene::Instance().Clear();
+    EXPECT_TRUE(Scene::Instance().Roots().empty());
+    EXPECT_EQ(Scene::Instance().BehaviourCount(), 0u);
+    EXPECT_EQ(j, (Journal{"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+}
+
 TEST(Lifecycle, ApplicationNoticesReachRunningBehavioursOnly) {
     Journal j;
     auto on = Node::Create("on");

@@ -149,6 +149,29 @@ TEST(NodeTree, InstantiateDeepCopiesAndLeavesTheTemplateAlone) {
     EXPECT_EQ(copy->ChildCount(), 2u);
 }
 
+// Points at another node of its tree, as a toggle points at its icons.
+class Pointer final : public Component {
+  public:
+    const char* TypeName() const override { return "Pointer"; }
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<Pointer>(*this); }
+    void RemapAfterClone(const CloneMap& map) override { target = map.Map(target); }
+    Node* target = nullptr;
+};
+
+TEST(NodeTree, InstantiateRemapsReferencesIntoTheCopy) {
+    auto templ = Node::CreateDetached("toggle");
+    Node* icon = Node::Create("icon_on", templ.get()).get();
+    auto outside = Node::Create("outside");
+    auto* inner = templ->AddComponent<Pointer>();
+    inner->target = icon;
+    auto* outer = Node::Create("holder", templ.get())->AddComponent<Pointer>();
+    outer->target = outside.get();
+    auto copy = Instantiate(*templ);
+    EXPECT_EQ(copy->GetComponent<Pointer>()->target, copy->Find("icon_on"));
+    EXPECT_EQ(copy->Find("holder")->GetComponent<Pointer>()->target, outside.get());
+    EXPECT_EQ(inner->target, icon);
+}
+
 TEST(NodeTree, InstantiateWithoutParentMakesARoot) {
     auto templ = Node::CreateDetached("thing");
     auto copy = Instantiate(*templ);
