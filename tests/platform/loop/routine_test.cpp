@@ -67,7 +67,9 @@ struct WaitCase {
     std::int64_t expectedFrame;
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimedWaits : public testing::TestWithParam<WaitCase> {};
 
@@ -346,6 +348,30 @@ TEST(Routine, AwaitingAStartedRoutineResumesWhenItFinishes) {
     // A finished routine does not suspend its waiter at all.
     host.Start(AwaitHandle(child, &live, &log));
     EXPECT_EQ(log, "child-done;waiter-resumed;waiter-resumed;");
+}
+
+Routine AwaitOwnHandle(RoutineHandle* self, std::string* log) {
+    co_await WaitNextFrame();
+    co_await *self;
+    log->append("went-on;");
+}
+
+TEST(Routine, AwaitsThatWouldDeadlockOrShareAWaiterDoNotSuspend) {
+    log::Capture capture;
+    RoutineHost host;
+    int live = 0;
+    std::string log;
+    RoutineHandle child = host.Start(ChildFrames(5, &live, &log));
+    host.Start(AwaitHandle(child, &live, &log));
+    host.Start(AwaitHandle(child, &live, &log));  // second waiter: goes straight on
+    EXPECT_EQ(log, "waiter-resumed;");
+    RoutineHandle self;
+    self = host.Start(AwaitOwnHandle(&self, &log));
+    StepFrames(1);
+    EXPECT_EQ(log, "waiter-resumed;went-on;");
+    EXPECT_EQ(capture.Count(), 2u);
+    StepFrames(5);
+    EXPECT_EQ(log, "waiter-resumed;went-on;child-done;waiter-resumed;");
 }
 
 // ---- hosts
