@@ -282,8 +282,9 @@ std::shared_ptr<Node> Instantiate(const Node& original, Node* parent = nullptr);
 // Destroys the node and its subtree. At once: OnDisable, then OnDestroy, of every behaviour
 // below (parent first), their routines stopped, the node removed from its parent (Find and
 // Children no longer see it) and marked destroyed (NodeRef lapses). Its memory is released at
-// the end of the current frame phase, or before Destroy returns when no frame is running, so
-// std::weak_ptr handles lapse then. Null or already destroyed: nothing.
+// the end of the current frame phase; outside a frame, when the outermost engine call (or
+// Scene::ReleaseGuard) returns, which for a plain call is before Destroy returns. std::weak_ptr
+// handles lapse then. Null or already destroyed: nothing.
 void Destroy(Node* node);
 
 }  // namespace bb

@@ -1,7 +1,6 @@
 #pragma once
-// Pointer input as seen by nodes. Input dispatch finds the topmost hit graphic, then calls
-// every PointerHandler component on the hit node and, for the ones it lacks, its ancestors
-// (dispatch's own rule); components opt in by also deriving from PointerHandler.
+// Pointer input as seen by nodes: input dispatch calls the PointerHandler components of the
+// node it hit; components opt in by also deriving from PointerHandler.
 #include <functional>
 #include <memory>
 
