@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,8 @@ class Grid {
     TileData* Find(int x, int y);
     TileData* Find(std::string_view name);
     // All cells in creation order: row by row from the top-left.
-    const std::vector<TileData>& Tiles() const { return _tiles; }
-    std::vector<TileData>& Tiles() { return _tiles; }
+    std::span<const TileData> Tiles() const { return _tiles; }
+    std::span<TileData> Tiles() { return _tiles; }
 
     // Starts a level: tiles[i][j] is the id of row i, column j; cells outside the table keep
     // their ids. Taps open when the entry has played and the board has a move.

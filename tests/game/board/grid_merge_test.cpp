@@ -9,6 +9,7 @@
 #include "framework/core/event_bus.h"
 #include "platform/log/log.h"
 #include "platform/loop/drivers.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/scene/sprite.h"
 
 namespace bb {
@@ -161,6 +162,25 @@ TEST_F(MergeFixture, RemovesOneBallPerFrameInRemovalOrder) {
     EXPECT_FLOAT_EQ(sound.plays[0].delay, 0.0f);
     EXPECT_FLOAT_EQ(sound.plays[1].delay, 0.06f);
     EXPECT_FLOAT_EQ(sound.plays[1].pitch, 1.0f);
+}
+
+TEST_F(MergeFixture, TapDuringInputRemovesTheSecondBallAtTheEndOfThatFrame) {
+    Enter(kPlus);
+    // A real press arrives in the Input phase; the removal waits for the end of each frame.
+    bool tapped = false;
+    const int hook = FrameLoop::Instance().AddPhaseHook(Phase::Input, [&] {
+        if (!tapped)
+            Tap(5, 5);
+        tapped = true;
+    });
+    int removedAfterFrame[4] = {};
+    for (int& removed : removedAfterFrame) {
+        driver.RunFrames(1);
+        removed = EmptyCount();
+    }
+    FrameLoop::Instance().RemovePhaseHook(hook);
+    EXPECT_EQ(std::vector<int>(std::begin(removedAfterFrame), std::end(removedAfterFrame)),
+              (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST_F(MergeFixture, GroupTotals) {
