@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "platform/log/log.h"
+#include "sdk/bridge/log.h"
+#include "sdk/bridge/receivers.h"
+#include "sdk/ios/ios_backends.h"
+#include "sdk/records/documents.h"
+#include "sdk/records/records.h"
+#include "sdk/stub/ad_stub.h"
+#include "sdk/stub/busi_stub.h"
+#include "sdk/stub/core_stub.h"
+#include "sdk/stub/stub_samples.h"
+
+namespace bb {
+namespace {
+
+using Stub = TamselBusiSDKStub;
+
+TEST(BusiStub, InstallSetsTheStartingValues) {
+    Stub& stub = Stub::Instance();
+    EXPECT_FALSE(stub.IsBusinessOpen());
+    EXPECT_EQ(stub.GetNextDrawScore(), 0);
+    EXPECT_EQ(stub.GetWithdraw3Limit(), 0);
+    EXPECT_EQ(stub.GetLuckyData(), std::nullopt);
+    stub.Install();
+    EXPECT_TRUE(stub.IsBusinessOpen());
+    EXPECT_EQ(stub.GetScore(), 1);
+    EXPECT_EQ(stub.GetNextDrawScore(), 4);
+    EXPECT_EQ(stub.GetWithdraw3Limit(), 5);
+    EXPECT_EQ(stub.GetLuckyData(), "");
+    EXPECT_TRUE(stub.GetOWTip());
+    EXPECT_TRUE(stub.IsLuckyDrawEnable());
+    EXPECT_TRUE(stub.GetMoreWd());
+    EXPECT_FALSE(stub.HasWithdraw3());
+    // Every Install sets them again.
+    Stub::DebugBusiSwitch = false;
+    stub.Install();
+    EXPECT_TRUE(stub.IsBusinessOpen());
+}
+
+TEST(BusiStub, FixedAnswers) {
+    Stub& stub = Stub::Instance();
+    EXPECT_EQ(stub.GetUserMoney(), "100.38");
+    EXPECT_EQ(stub.GetFirstWithdraw(), 1);
+    EXPECT_EQ(stub.GetFirstWithdrawPrice(), "0.3");
+    EXPECT_EQ(stub.GetWithdrawSecondLimit(), 80);
+    EXPECT_EQ(stub.GetStaticInt("REWARD_ID_COMBINE"), 0);
+    EXPECT_EQ(stub.GetStaticString("X"), "");
+    EXPECT_EQ(stub.GetVidadeAmount(), "666");
+    EXPECT_TRUE(stub.HasWithdrawPrice());
+    std::optional<GUIInfoData> guide = GUIInfoData::Parse(*stub.GetGuideText());
+    ASSERT_TRUE(guide.has_value());
+    EXPECT_EQ(guide->ToString(),
+              "PHASE:0===FIRSTVALUE:66.5===SECONDVALUE:300===SHOWTIME:30===INTERVALTIME:90");
+    auto list = LuckyWithdrawConfig::ParseList(stub.GetLuckyWithdrawList());
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].expireTimeStamp, 1642513444000);
+    EXPECT_EQ((*list)[1].rewardValue, "203");
+}
+
+TEST(BusiStub, ReportRaisesTheFlowerCount) {
+    Stub& stub = Stub::Instance();
+    int before = stub.Get2048Count();
+    for (int i = 0; i < 3; ++i)
+        stub.Report2048();
+    EXPECT_EQ(stub.Get2048Count(), before + 3);
+}
+
+TEST(BusiStub, YjxProIsTheSettingAsText) {
+    log::Capture capture;
+    EXPECT_EQ(Stub::Instance().GetYjxPro(), "0.01");
+    EXPECT_TRUE(capture.Contains("--- GetYjxPro: 0.01"));
+}
+
+TEST(BusiStub, BindAndUnbindFlipTheSwitch) {
+    log::Capture capture;
+    Stub::Instance().WXBind();
+    EXPECT_TRUE(Stub::Instance().IsWXBind());
+    Stub::Instance().WXUnbind();
+    EXPECT_FALSE(Stub::Instance().IsWXBind());
+    EXPECT_TRUE(capture.Contains("<color=#88ff00>--- 绑定微信 ---</color>"));
+    EXPECT_TRUE(capture.Contains("<color=#88ff00>--- 注销微信 ---</color>"));
+}
+
+TEST(BusiStub, ClaimDeliversOneRewardMessageToTheReceiver) {
+    std::vector<std::string> messages;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { messages.push_back(text); });
+    Stub::Instance().GetRedPacketReward("any-id", true);
+    ASSERT_EQ(messages.size(), 1u);
+    auto tree = nlohmann::json::parse(messages[0]);
+    EXPECT_EQ(tree["action"], "redpacket_got");
+    auto reward = RedPacketRewardData::Parse(tree["jsonData"].dump());
+    ASSERT_TRUE(reward.has_value());
+    EXPECT_TRUE(reward->Success());
+    EXPECT_EQ(reward->msg, "领取成功");
+    EXPECT_DOUBLE_EQ(reward->amount, 1.5);
+    EXPECT_EQ(reward->realSource, 2);
+    EXPECT_FALSE(reward->huanChongStatus);
+}
+
+TEST(BusiStub, ClaimFollowsTheSimSettings) {
+    std::vector<std::string> messages;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { messages.push_back(text); });
+    ASSERT_TRUE(Stub::SetSetting("simMoneyNum", "0.25"));
+    ASSERT_TRUE(Stub::SetSetting("simSourceId", "7"));
+    ASSERT_TRUE(Stub::SetSetting("simHasHuanchong", "true"));
+    Stub::Instance().GetRedPacketReward("", false);
+    ASSERT_EQ(messages.size(), 1u);
+    auto payload = nlohmann::json::parse(messages[0])["jsonData"];
+    EXPECT_EQ(payload["amount"], 0.25);
+    EXPECT_EQ(payload["realSource"], 7);
+    EXPECT_EQ(payload["huanChongStatus"], true);
+}
+
+TEST(BusiStub, ClaimWithoutReceiverIsDropped) {
+    EXPECT_NO_THROW(Stub::Instance().GetRedPacketReward("id", false));
+}
+
+struct SettingCase {
+    const char* name;
+    const char* value;
+    bool accepted;
+    const char* readBack;  // the setting afterwards
+};
+
+class StubSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(StubSettings, SetByName) {
+    const SettingCase& c = GetParam();
+    auto before = Stub::GetSetting(c.name);
+    EXPECT_EQ(Stub::SetSetting(c.name, c.value), c.accepted);
+    if (c.readBack != nullptr) {
+        EXPECT_EQ(Stub::GetSetting(c.name), std::string(c.readBack));
+    } else {
+        EXPECT_EQ(Stub::GetSetting(c.name), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StubSettings,
+                         ::testing::Values(SettingCase{"DebugWXBind", "true", true, "true"},
+                                           SettingCase{"DebugWXBind", "0", true, "false"},
+                                           SettingCase{"DebugWXBind", "yes", false, "false"},
+                                           SettingCase{"DebugSUCCCount", "12", true, "12"},
+                                           SettingCase{"DebugSUCCCount", "12x", false, "0"},
+                                           SettingCase{"DebugSUCCCount", "99999999999", false, "0"},
+                                           SettingCase{"DebugYJXPro", "0.05", true, "0.05"},
+                                           SettingCase{"DebugYJXPro", "nan", false, "0.01"},
+                                           SettingCase{"DebugVidadeAmount", "12.5", true, "12.5"},
+                                           SettingCase{"DebugLuckyData", "1700000000000", true,
+                                                       "1700000000000"},
+                                           SettingCase{"DebugLuckyData", "none", true, "none"},
+                                           SettingCase{"NoSuchSetting", "1", false, nullptr}));
+
+TEST(BusiStub, EverySettingNameReadsBack) {
+    for (const std::string& name : Stub::SettingNames()) {
+        EXPECT_TRUE(Stub::GetSetting(name).has_value()) << name;
+    }
+    EXPECT_GE(Stub::SettingNames().size(), 39u);
+}
+
+TEST(BusiStub, CommandsLogTheirLines) {
+    log::Capture capture;
+    Stub& stub = Stub::Instance();
+    stub.OpenWithdraw();
+    stub.PlayVoice(3);
+    stub.OpenVidade();
+    stub.ShowVidadeView();
+    stub.LuckDraw(std::int64_t{42});
+    stub.OnScore(9);
+    std::vector<std::string> lines;
+    for (const auto& l : capture.Lines())
+        lines.push_back(l.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[BusiStub] SDK打开提现页面", "<color=#88ff00>--- 播放音效：3</color>",
+                         "[Stub] 打开福卡页面: openVidade ", "[Stub] 调用福卡浮层: showVidadeView ",
+                         "LuckDraw->ID: 42", "[BusiStub] SDK上报分数: 9"}));
+}
+
+TEST(BusiStub, RedPacketRequestOnlyLogsThroughTheBridgeLogger) {
+    Log::Enabled = true;
+    log::Capture capture;
+    Stub::Instance().GetRedPacketConfig(1001);
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "[TS] 请求红包配置: 1001");
+    Log::Enabled = false;
+}
+
+// Each sample document reads into its record.
+TEST(StubSamples, ParseIntoTheirRecords) {
+    using namespace stub_samples;
+    auto payloadOf = [](std::string_view message) {
+        return nlohmann::json::parse(message)["jsonData"].dump();
+    };
+    auto draws = LuckydrawData::GetLuckydrawList(payloadOf(JSON_LUCKYDRAW_CONFIG));
+    ASSERT_TRUE(draws.has_value());
+    EXPECT_EQ(draws->size(), 8u);
+    EXPECT_EQ(draws->back().rewardId, 8);
+    auto lucky = LuckydrawResult::Parse(payloadOf(JSON_LICKY_RESULT));
+    ASSERT_TRUE(lucky.has_value());
+    EXPECT_EQ(lucky->rewardValue, "410.00");
+    EXPECT_EQ(lucky->msg, "恭喜中奖");
+    auto withdraw = WithdrawData::Parse(payloadOf(JSON_WITHDRAW_CONFIG));
+    ASSERT_TRUE(withdraw.has_value());
+    EXPECT_EQ(withdraw->data.withdrawConfigs.size(), 5u);
+    EXPECT_EQ(withdraw->data.withdrawConfigs[4].balance, "2000");
+    EXPECT_EQ(withdraw->data.tipBarList.size(), 6u);
+    EXPECT_EQ(withdraw->data.nextlevelTitleCount, 0);  // the key is spelled differently
+    EXPECT_TRUE(withdraw->data.serverLogin);
+    auto result = WithdrawResult::Parse(payloadOf(JSON_WITHDRAW_RESULT));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->refresh);
+    auto records = WithdrawRecodeData::Parse(payloadOf(JSON_WITHDRAW_RECORD));
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->data.size(), 2u);
+    EXPECT_EQ(records->data[1].amount, "0.5");
+    auto offer = RedPacketData::Parse(payloadOf(JSON_REDPACKET_CONFIG));
+    ASSERT_TRUE(offer.has_value());
+    EXPECT_TRUE(offer->Success());
+    EXPECT_EQ(offer->config.ToString(),
+              "CONFIGID:sample-config-0001===VALUE:1.87===ANTIMODE:False==LEVEL:0==="
+              "HUANCHONGSTATUS:False==SOURCE:1001");
+    auto reward = RedPacketRewardData::Parse(payloadOf(JSON_REDPACKET_REWARD));
+    ASSERT_TRUE(reward.has_value());
+    EXPECT_DOUBLE_EQ(reward->amount, 2.95);
+    EXPECT_EQ(nlohmann::json::parse(JSON_SYNTHETIC_COUNT)["jsonData"], "");
+    auto tasks = TaskData::Parse(JSON_TASK_CONFIG_OLD);
+    ASSERT_TRUE(tasks.has_value());
+    EXPECT_FALSE(tasks->Success());
+    EXPECT_EQ(tasks->data.taskList.size(), 5u);
+    EXPECT_EQ(tasks->data.achievementList.size(), 5u);
+    auto pop = PopTaskData::Parse(JSON_POP_TASK_CONFIG);
+    ASSERT_TRUE(pop.has_value());
+    EXPECT_EQ(pop->Status(), PopTaskStatus::CanClaim);
+    EXPECT_TRUE(pop->IsWithdrawTask());
+    auto fruit = GUIInfoData::Parse(JSON_GUIDTEXT_FRUIT);
+    ASSERT_TRUE(fruit.has_value());
+    EXPECT_EQ(fruit->phase, 1);
+    EXPECT_EQ(fruit->secondValue, "0.3");
+    auto signin = SigninData::Parse(JSON_SIGNIN_CONFIG);
+    ASSERT_TRUE(signin.has_value());
+    EXPECT_EQ(signin->allDays, 10);
+    EXPECT_EQ(signin->rewardConfList.size(), 11u);
+    auto rotary = nlohmann::json::parse(JSON_ROTARY_TABLE_CONFIG);
+    EXPECT_EQ(rotary["luckyDrawList"].size(), 6u);
+}
+
+TEST(CoreStub, AnswersLocallyAndLogsOnlyThroughTheBridgeLogger) {
+    log::Capture capture;
+    TamselSDKStub& core = TamselSDKStub::Instance();
+    core.Install();
+    EXPECT_TRUE(core.IsSdkInstalled());
+    core.TraceEvent("e", "{}");
+    core.UmengEvent("e", "{}");
+    EXPECT_GT(core.GetCurrentTime(), 1'600'000'000'000);
+    EXPECT_EQ(capture.Count(), 0u);
+    Log::Enabled = true;
+    core.TraceEvent("e", R"({"value":"1"})");
+    Log::Enabled = false;
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, R"([TS] Trace Event: [e]: {"value":"1"})");
+}
+
+TEST(AdStub, LogsEachRequest) {
+    Log::Enabled = true;
+    log::Capture capture;
+    TamselAdSDKStub& ad = TamselAdSDKStub::Instance();
+    ad.Install();
+    ad.Install();
+    ad.ShowAd(AdType::RewardVideo, "claim");
+    ad.ShowBanner(AdType::Banner, "main");
+    ad.HideBanner(AdType::Banner, "");
+    Log::Enabled = false;
+    std::vector<std::string> lines;
+    for (const auto& l : capture.Lines())
+        lines.push_back(l.text);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"[TS] --- Editor call::[Install]",
+                                        "[TS] --- Editor call::[ShowAd]: RewardVideo : claim",
+                                        "[TS] --- Editor call::[ShowBanner]: Banner : main",
+                                        "[TS] --- Editor call::[HideAllBanner]: Banner : "}));
+}
+
+TEST(IosBackends, FixedAnswersWithTheRewardLayerOff) {
+    TamselBusiSDKiOS& ios = TamselBusiSDKiOS::Instance();
+    ios.Install();
+    EXPECT_FALSE(ios.IsBusinessOpen());
+    EXPECT_TRUE(ios.IsLuckyDrawEnable());
+    EXPECT_TRUE(ios.GetMoreWd());
+    EXPECT_EQ(ios.GetFirstWithdrawPrice(), "0.3");
+    EXPECT_EQ(ios.GetUserMoney(), "0.00");
+    EXPECT_EQ(ios.GetYjxPro(), "0.02");
+    EXPECT_EQ(ios.GetFirstWithdraw(), 0);
+    EXPECT_FALSE(TamselSDKiOS::Instance().IsSdkInstalled());
+    EXPECT_EQ(TamselSDKiOS::Instance().GetCurrentTime(), 0);
+}
+
+TEST(IosBackends, LogLines) {
+    Log::Enabled = true;
+    log::Capture capture;
+    TamselSDKiOS::Instance().Install();
+    TamselSDKiOS::Instance().TraceEvent("e", "{}");
+    TamselSDKiOS::Instance().UmengEvent("e", "{}");
+    TamselAdSDKiOS::Instance().Install();
+    TamselAdSDKiOS::Instance().ShowAd(AdType::Default, "s");
+    TamselBusiSDKiOS::Instance().OpenVidade();
+    TamselBusiSDKiOS::Instance().ShowVidadeView();
+    Log::Enabled = false;
+    std::vector<std::string> lines;
+    for (const auto& l : capture.Lines())
+        lines.push_back(l.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[TS] [SDK] iOS call::[installed]", "[SDK] iOS call::[TraceEvent] [e]:{}",
+                         "[iOS]::UmengEvent: [e]: {}", "[TS] [AD] iOS call::[installed]",
+                         "[TS] [AD] iOS call::[ShowAd]: reward_video source: s", "OpenVidade",
+                         "ShowVidadeView"}));
+}
+
+}  // namespace
+}  // namespace bb
