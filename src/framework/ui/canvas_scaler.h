@@ -1,12 +1,8 @@
 #pragma once
-// The screen the UI is drawn on, and the UI root's canvas scaling.
-//
-// World space for the UI is screen pixels, origin at the bottom-left corner of the window, y up.
-// The canvas (the node carrying CanvasScaler, a scene root) is placed at the screen centre and
-// scaled by `s` pixels per design unit, so its rectangle is the screen in design units:
-//     s = 2 ^ lerp(log2(W / refW), log2(H / refH), match)
-// match 0 fits the design width to the screen width, 1 the height. It follows the screen size
-// (window resizes) every frame.
+// The UI root's canvas settings: the design (reference) resolution and the match factor
+// (0 = fit the screen width, 1 = the height). While enabled the scaler hands them to the
+// screen (platform/render Screen), which scales the canvas for drawing and input and keeps
+// the scaler's node sized to the canvas, window resizes included.
 #include <memory>
 
 #include "platform/math/vec.h"
@@ -14,13 +10,17 @@
 
 namespace bb {
 
-// The screen's pixel size; the app sets it at start and on every resize (default 1080 x 1920).
-void SetScreenSize(int widthPx, int heightPx);
+// The screen's pixel size (Screen::Instance()).
 int ScreenWidth();
 int ScreenHeight();
+void SetScreenSize(int widthPx, int heightPx);
 
 class CanvasScaler final : public Behaviour {
   public:
+    CanvasScaler() = default;
+    // A copy is not attached to the screen until it is enabled itself.
+    CanvasScaler(const CanvasScaler& other)
+        : Behaviour(other), _reference(other._reference), _match(other._match) {}
     const char* TypeName() const override { return "CanvasScaler"; }
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<CanvasScaler>(*this);
@@ -28,22 +28,22 @@ class CanvasScaler final : public Behaviour {
 
     Vec2 ReferenceResolution() const { return _reference; }
     void SetReferenceResolution(Vec2 resolution);
-    // 0 = fit width, 1 = fit height (clamped).
+    // Clamped to 0..1.
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float match);
 
-    // Pixels per design unit for the current screen.
+    // Pixels per design unit on the current screen.
     float ScaleFactor() const;
-    // Places and scales the node for the current screen (done every frame while running).
-    void Apply();
 
   protected:
-    void OnEnable() override { Apply(); }
-    void Update() override { Apply(); }
+    void OnEnable() override;
 
   private:
+    void Push() const;
+
     Vec2 _reference{1080, 1920};
     float _match = 0;
+    bool _attached = false;
 };
 
 }  // namespace bb

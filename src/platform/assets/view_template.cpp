@@ -8,6 +8,7 @@
 #include "platform/assets/asset_store.h"
 #include "platform/assets/scene_loaders.h"
 #include "platform/log/log.h"
+#include "platform/scene/component_registry.h"
 #include "platform/scene/node.h"
 
 namespace bb {
@@ -71,7 +72,9 @@ void BuildNode(Node& node, const json& spec, TemplateContext& ctx) {
                 ctx.Problem(fmt::format("node '{}' has a component without a type", node.Name()));
                 continue;
             }
-            Component* component = node.AddComponent(std::string_view(type));
+            // Created through the registry directly: an unknown name is this template's problem,
+            // reported once below.
+            Component* component = node.AddComponent(ComponentRegistry::Instance().Create(type));
             if (!component) {
                 ctx.Problem(
                     fmt::format("node '{}': unknown component type '{}'", node.Name(), type));
