@@ -1,15 +1,25 @@
 #include <cstdio>
-#include <cstring>
+#include <exception>
 
+#include "app/app.h"
+#include "app/options.h"
 #include "platform/log/log.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: ballbloom [--headless] [--frames N] [--data-dir DIR] [--seed N]");
-            return 0;
-        }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = bb::app::ParseOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "ballbloom: %s\n%s", parsed.error.c_str(), bb::app::Usage());
+        return 2;
     }
-    bb::log::Info("Ball Bloom starting");
-    return 0;
+    if (parsed.options.help) {
+        std::fputs(bb::app::Usage(), stdout);
+        return 0;
+    }
+    try {
+        return bb::app::Run(parsed.options);
+    } catch (const std::exception& e) {
+        bb::log::Error("app: stopped by an unexpected error: {}", e.what());
+        return 1;
+    }
 }

@@ -1,0 +1,114 @@
+#include "app/app.h"
+
+#include <chrono>
+
+#include "app/demo_scene.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/openal/openal_device.h"
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/drivers.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/random/random.h"
+#include "platform/render/canvas.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/soft/soft_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+#include "platform/window/game_window.h"
+
+namespace bb::app {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double MillisecondsSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+void ApplyCommonOptions(const Options& options) {
+    if (!options.dataDir.empty()) {
+        storage::SetDataDir(options.dataDir);
+        storage::Prefs::Reload();
+    }
+    if (options.seed) {
+        random::Seed(*options.seed);
+    }
+    Clock::Instance().SetTimeScale(options.timeScale);
+    // The audio device's own bookkeeping (delayed music, finished voices) runs on real time.
+    FrameLoop::Instance().AddPhaseHook(
+        Phase::Update, [] { Audio().Update(Clock::Instance().UnscaledDeltaTime()); });
+}
+
+// What the program shows. The game's start-up replaces this.
+void BuildContent() {
+    BuildDemoScene();
+}
+
+void Shutdown() {
+    Scene::Instance().NotifyQuit();
+    storage::Prefs::Instance().Flush();
+}
+
+int RunHeadless(const Options& options, SteadyClock::time_point start) {
+    const auto [w, h] = options.window.value_or(std::pair{1080, 1920});
+    Screen::Instance().SetSize(w, h);
+    BuildContent();
+    // Frames are stepped here one at a time; the automation driver will feed its commands
+    // between them.
+    HeadlessDriver driver;
+    driver.RunFrames(1);
+    log::Info("app: first frame done after {:.1f} ms (headless)", MillisecondsSince(start));
+    driver.RunFrames(options.frames - 1);
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        SceneDrawer drawer;
+        DrawList list;
+        drawer.Build(list);
+        SoftRenderer renderer(w, h);
+        renderer.Draw(list);
+        auto shot = renderer.Capture();
+        code = shot && SavePng(*shot, options.screenshot) ? 0 : 1;
+    }
+    Shutdown();
+    return code;
+}
+
+int RunWindow(const Options& options, SteadyClock::time_point start) {
+    WindowOptions windowOptions;
+    if (options.window) {
+        windowOptions.width = options.window->first;
+        windowOptions.height = options.window->second;
+    }
+    auto window = GameWindow::Open(windowOptions);
+    if (!window) {
+        log::Error("app: no window could be opened; try --headless");
+        return 1;
+    }
+    if (auto device = OpenAlDevice::Open()) {
+        SetAudioDevice(std::move(device));
+    }
+    BuildContent();
+    WindowedRun run;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    run.onFirstFrame = [start] {
+        log::Info("app: first frame shown after {:.1f} ms (window)", MillisecondsSince(start));
+    };
+    const int code = RunWindowed(*window, run);
+    Shutdown();
+    SetAudioDevice(nullptr);
+    return code;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    const auto start = SteadyClock::now();
+    ApplyCommonOptions(options);
+    log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
+    return options.headless ? RunHeadless(options, start) : RunWindow(options, start);
+}
+
+}  // namespace bb::app

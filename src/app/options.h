@@ -1,0 +1,31 @@
+#pragma once
+// The command line of ballbloom.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bb::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::int64_t frames = 0;  // 0: until quit (window only)
+    std::filesystem::path screenshot;
+    std::optional<std::pair<int, int>> window;  // pixels
+    std::filesystem::path dataDir;
+    std::optional<std::uint64_t> seed;
+    float timeScale = 1;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace bb::app

@@ -1,0 +1,86 @@
+#pragma once
+// The desktop window: an SDL window with its renderer, turning SDL events into input (mouse,
+// touch, keys), screen size changes and quit requests, and drawing the scene only when it
+// changed since the last frame shown. A hidden or minimised window draws nothing.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace bb {
+
+struct WindowOptions {
+    int width = 540;  // pixels; the design's 1080 x 1920 at half scale
+    int height = 960;
+    std::string title = "Ball Bloom";
+};
+
+class GameWindow {
+  public:
+    // Initialises SDL video and opens a resizable window. None and one log line when there is
+    // no display or the window cannot be made.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Handles pending SDL events. Pointer and key input is queued on the input router; size
+    // changes update the screen (Screen::SetSize) and call the resize listener.
+    void PumpEvents();
+    // The window was closed, or Escape/Back was pressed.
+    bool QuitRequested() const;
+    // Not hidden and not minimised.
+    bool Visible() const { return _visible; }
+
+    // Draws and shows the scene when it changed since the last frame shown (or when forced by
+    // an exposure or a resize). True when it drew.
+    bool DrawIfChanged();
+    // Draws the current scene and reads it back (before it is shown); null when it cannot.
+    std::shared_ptr<Bitmap> Capture();
+
+    // Called with the new drawable size in pixels after every resize (and once at Open).
+    void SetResizeListener(std::function<void(int, int)> listener);
+    SceneDrawer& Drawer() { return _drawer; }
+    SdlRenderer& Renderer() { return *_renderer; }
+    std::uint64_t FramesDrawn() const { return _framesDrawn; }
+
+  private:
+    GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+    void HandleEvent(const SDL_Event& event);
+    void SyncSize();
+    void DrawNow();
+
+    SDL_Window* _window;
+    std::unique_ptr<SdlRenderer> _renderer;
+    SceneDrawer _drawer;
+    DrawList _list;
+    std::function<void(int, int)> _resizeListener;
+    bool _visible = true;
+    bool _closeRequested = false;
+    bool _forceDraw = true;
+    std::uint64_t _drawnVersion = 0;
+    std::uint64_t _framesDrawn = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
+// Runs the frame loop in real time (60 frames per second, drawing in the Render phase) until
+// the window asks to quit or `frames` frames have run (when > 0). With `screenshot`, the last
+// frame is also written there as PNG. Returns the process exit code.
+struct WindowedRun {
+    std::int64_t frames = 0;
+    std::filesystem::path screenshot;
+    // Called once, after the first frame is shown (start-up timing).
+    std::function<void()> onFirstFrame;
+};
+int RunWindowed(GameWindow& window, const WindowedRun& run);
+
+}  // namespace bb
