@@ -221,7 +221,7 @@ TEST_F(MergeFixture, LabelPopsInThenFlies) {
         int landedFrame;
     };
     // Pop-in 0.6 s at index 8, 0.19 s at index 9, then 0.2 s of flight; 1/60 s frames.
-    const Case cases[] = {{8, 35, 37, 47, 49}, {9, 11, 12, 23, 24}};
+    const Case cases[] = {{8, 35, 37, 47, 48}, {9, 11, 12, 23, 24}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         scores.clear();

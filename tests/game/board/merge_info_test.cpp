@@ -50,8 +50,7 @@ TEST(UIMergeInfo, WordMatchesItsSoundAndRisesHoldsFades) {
         EXPECT_FLOAT_EQ(view.alpha_[word], 1.0f);
         EXPECT_TRUE(info.IsPlaying());
         driver.RunFrames(25);  // 1.4 s: gone
-        EXPECT_NEAR(view.alpha_[word], 0.0f, 1e-6);
-        driver.RunFrames(2);  // the timeline itself ends within a frame of its last tween
+        EXPECT_FLOAT_EQ(view.alpha_[word], 0.0f);
         EXPECT_FALSE(info.IsPlaying());
     }
 }
@@ -81,7 +80,7 @@ TEST(UIMergeInfo, SecondWordCutsTheFirstShort) {
     EXPECT_EQ(info.RootY(), -100.0f);
     driver.RunFrames(42);  // 0.7 s into the second word: holding
     EXPECT_FLOAT_EQ(info.WordAlpha(first), 1.0f);
-    driver.RunFrames(44);
+    driver.RunFrames(42);
     EXPECT_FLOAT_EQ(info.WordAlpha(first), 0.0f);
     EXPECT_FALSE(info.IsPlaying());
 }
@@ -127,7 +126,7 @@ TEST(ScoreItem, FlightWithoutPopInTakesTheDefaultTime) {
     driver.RunFrames(11);
     EXPECT_EQ(landed, 0);
     EXPECT_GT(item.Position().x, 50.0f);  // out-quad: well past half way
-    driver.RunFrames(2);                  // 0.2 s, within a frame
+    driver.RunFrames(1);                  // 0.2 s
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(who, &item);
     EXPECT_EQ(registry[0]->position, (Vec3{100, 50, 0}));
