@@ -22,8 +22,9 @@
 //
 // Mapping when reading: unknown keys are skipped; an absent key or a null value keeps the
 // member's default; numbers convert to the member's numeric type (range checked; a fraction is
-// truncated towards zero for integer members), a text holding a whole number converts too, and
-// a number read into a text member becomes its shortest decimal form; arrays replace the
+// truncated towards zero for integer members), a text holding a number converts too, a bool
+// member also takes 0/1 and "true"/"false", and a number read into a text member becomes its
+// shortest decimal form; a document that is null maps onto nothing; arrays replace the
 // member's elements; nested objects map to nested records. Supported members: bool, integers,
 // enums (as their integer), float, double, std::string, std::vector, std::optional,
 // std::map<std::string, V>, nlohmann::json (kept as is) and records.
