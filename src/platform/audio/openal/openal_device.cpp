@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -25,6 +26,8 @@ bool SourceActive(ALuint source) {
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
+    // OpenAL Soft's own error lines would repeat ours; keep a level the user chose.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         log::Warning("audio: no sound output device, the game runs muted");

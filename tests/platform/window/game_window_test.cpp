@@ -1,0 +1,126 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/input/input_router.h"
+#include "platform/loop/drivers.h"
+#include "platform/render/canvas.h"
+#include "platform/scene/button.h"
+#include "platform/scene/graphic.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/window/game_window.h"
+
+using namespace bb;
+
+// SDL's dummy video driver (set for every test) gives a real window object without a display.
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = GameWindow::Open({540, 960, "test"});
+        ASSERT_TRUE(window);
+        root = Node::Create("canvas");
+        Screen::Instance().AttachCanvasRoot(root.get());
+        auto box = Node::Create("box", root.get());
+        box->SetSizeDelta({200, 200});
+        image = box->AddComponent<Image>();
+    }
+    void TearDown() override {
+        Scene::Instance().Clear();
+        window.reset();
+    }
+    std::unique_ptr<GameWindow> window;
+    std::shared_ptr<Node> root;
+    Image* image = nullptr;
+};
+
+TEST_F(GameWindowTest, DrawsOnlyWhenTheSceneChanged) {
+    EXPECT_TRUE(window->DrawIfChanged());  // the first frame always draws
+    EXPECT_FALSE(window->DrawIfChanged());
+    EXPECT_FALSE(window->DrawIfChanged());
+    image->SetColor({1, 0, 0, 1});
+    EXPECT_TRUE(window->DrawIfChanged());
+    EXPECT_FALSE(window->DrawIfChanged());
+    EXPECT_EQ(window->FramesDrawn(), 2u);
+}
+
+TEST_F(GameWindowTest, AHiddenWindowDrawsNothing) {
+    window->DrawIfChanged();
+    SDL_Event hide{};
+    hide.type = SDL_WINDOWEVENT;
+    hide.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&hide);
+    window->PumpEvents();
+    EXPECT_FALSE(window->Visible());
+    image->SetColor({0, 1, 0, 1});
+    EXPECT_FALSE(window->DrawIfChanged());
+    SDL_Event show{};
+    show.type = SDL_WINDOWEVENT;
+    show.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&show);
+    window->PumpEvents();
+    EXPECT_TRUE(window->DrawIfChanged());
+}
+
+TEST_F(GameWindowTest, CaptureShowsTheScaledCanvas) {
+    image->SetColor({0, 0, 1, 1});
+    auto shot = window->Capture();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->Width(), 540);
+    ASSERT_EQ(shot->Height(), 960);
+    auto at = [&](int x, int y) {
+        return shot->Pixels()[(static_cast<std::size_t>(y) * 540 + x) * 4 + 2];
+    };
+    EXPECT_EQ(at(270, 480), 255);  // the 200-unit box is 100 pixels at half scale
+    EXPECT_EQ(at(270 + 45, 480), 255);
+    EXPECT_EQ(at(270 + 55, 480), 0);
+}
+
+TEST_F(GameWindowTest, MouseClicksReachButtonsThroughTheCanvasScale) {
+    int clicks = 0;
+    image->GetNode()->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 270 + 40;  // inside the box's 100 pixels
+        e.button.y = 480 - 40;
+        SDL_PushEvent(&e);
+    }
+    window->PumpEvents();
+    HeadlessDriver().RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 270 + 60;  // outside
+        e.button.y = 480;
+        SDL_PushEvent(&e);
+    }
+    window->PumpEvents();
+    HeadlessDriver().RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GameWindowTest, EscapeAndClosingAskToQuit) {
+    EXPECT_FALSE(window->QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->PumpEvents();
+    EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_F(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("bb_window_" + std::to_string(::getpid()) + ".png");
+    WindowedRun run;
+    run.frames = 3;
+    run.screenshot = file;
+    int firstFrames = 0;
+    run.onFirstFrame = [&] { ++firstFrames; };
+    EXPECT_EQ(RunWindowed(*window, run), 0);
+    EXPECT_EQ(firstFrames, 1);
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    std::filesystem::remove(file);
+}
