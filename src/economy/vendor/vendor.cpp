@@ -117,16 +117,21 @@ void Vendor::OnGetSDKData(const std::string& json) {
     }
     // The message is echoed, but never more than a screenful of it.
     log::Info("[Vendor] GetJSON: " + ShortForLog(json) + " </color>");
-    std::optional<nlohmann::json> tree;
     if (auto why = CheckMessageShape(json)) {
         log::Error("[Vendor] <color=red>JSON 解析失败!! </color> ({})", *why);
         return;
     }
-    tree = JsonParser::ToObject(json);
-    if (!tree || !tree->is_object()) {
-        // The parser has already said why when the text is not JSON.
-        if (tree || json.empty())
-            log::Error("[Vendor] <color=red>JSON 解析失败!! </color>");
+    // Parsed here rather than through JsonParser so that a failure is this one line, with the
+    // reader's reason appended.
+    std::optional<nlohmann::json> tree;
+    try {
+        tree = nlohmann::json::parse(json);
+    } catch (const std::exception& e) {
+        log::Error("[Vendor] <color=red>JSON 解析失败!! </color> ({})", e.what());
+        return;
+    }
+    if (!tree->is_object()) {
+        log::Error("[Vendor] <color=red>JSON 解析失败!! </color> (not an object)");
         return;
     }
     std::string action;
