@@ -197,8 +197,19 @@ void LogFailure(std::string_view what) {
 }
 
 std::optional<nlohmann::json> ParseTreeQuiet(std::string_view text, std::string& error) {
+    // Copying, writing and mapping a tree recurse; a depth cap keeps hostile text from
+    // overflowing the stack there. Real documents nest a handful of levels.
+    struct TooDeep : std::exception {
+        const char* what() const noexcept override { return "text nested too deeply"; }
+    };
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) {
+            throw TooDeep();
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -282,6 +282,9 @@ nlohmann::json Write(const T& value) {
     }
 }
 
+// Deeper nesting than this is refused as unreadable text.
+inline constexpr int kMaxDepth = 256;
+
 // Parses text; on failure logs one line and gives none. Empty text gives none silently.
 std::optional<nlohmann::json> ParseTree(std::string_view text);
 std::optional<nlohmann::json> ParseTreeQuiet(std::string_view text, std::string& error);

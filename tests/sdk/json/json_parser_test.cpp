@@ -256,6 +256,16 @@ TEST(JsonParserTest, NullDocumentIsNoRecord) {
     EXPECT_FALSE(optional->has_value());
 }
 
+TEST(JsonParserTest, DeepNestingIsRefusedWithOneLogLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string fine = std::string(200, '[') + std::string(200, ']');
+    log::Capture capture;
+    EXPECT_FALSE(JsonParser::ToObject(deep).has_value());
+    EXPECT_FALSE(JsonParser::ToObject<Everything>(R"({"raw": )" + deep + "}").has_value());
+    EXPECT_EQ(capture.Count(), 2u);
+    EXPECT_TRUE(JsonParser::ToObject(fine).has_value());
+}
+
 TEST(JsonParserTest, TryParseReportsInsteadOfLogging) {
     struct Case {
         const char* text;
