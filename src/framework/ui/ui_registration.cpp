@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "framework/ui/aspect_cover.h"
 #include "framework/ui/canvas_scaler.h"
 #include "framework/ui/ui_binder.h"
 #include "framework/ui/ui_clickable.h"
@@ -45,6 +46,11 @@ void LoadScaler(Component& c, const json& j, TemplateContext&) {
     scaler.SetMatchWidthOrHeight(JsonFloat(j, "matchWidthOrHeight", 0));
 }
 
+void LoadCover(Component& c, const json& j, TemplateContext&) {
+    auto& cover = static_cast<AspectCover&>(c);
+    cover.SetAspectRatio(JsonFloat(j, "aspectRatio", cover.AspectRatio()));
+}
+
 }  // namespace
 
 void RegisterUiComponents() {
@@ -57,9 +63,11 @@ void RegisterUiComponents() {
     registry.Register<UIClickable>("UIClickable");
     registry.Register<UISimpleToggle>("UISimpleToggle");
     registry.Register<CanvasScaler>("CanvasScaler");
+    registry.Register<AspectCover>("AspectCover");
     RegisterComponentLoader("UIBinder", LoadUIBinderFields);
     RegisterComponentLoader("UISimpleToggle", LoadToggle);
     RegisterComponentLoader("CanvasScaler", LoadScaler);
+    RegisterComponentLoader("AspectCover", LoadCover);
 }
 
 }  // namespace bb

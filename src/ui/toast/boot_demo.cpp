@@ -1,5 +1,6 @@
 #include "ui/toast/boot_demo.h"
 
+#include "framework/ui/aspect_cover.h"
 #include "framework/ui/res_man.h"
 #include "framework/ui/ui_man.h"
 #include "platform/assets/asset_store.h"
@@ -12,6 +13,7 @@ namespace bb {
 namespace {
 
 bool g_done = false;
+constexpr float kToastY = -420;  // below the title baked into the backdrop
 
 RoutineHost& Host() {
     static auto* host = new RoutineHost();
@@ -28,7 +30,7 @@ void AddBackdrop() {
     backdrop->SetSizeDelta({0, 0});
     backdrop->AddComponent<Image>()->SetColor(Color::FromRgb(0x0E0B2E));
     auto art = Node::Create("art", backdrop.get());
-    art->SetSizeDelta({1080, 1920});
+    art->AddComponent<AspectCover>();
     auto* image = art->AddComponent<Image>();
     image->SetSprite(AssetStore::Instance().FindSprite("loading_bg/loading_bg"));
     image->SetRaycastTarget(false);
@@ -40,7 +42,7 @@ Routine FinishLoading() {
     UIMan& ui = UIMan::Instance();
     AddBackdrop();
     ui.HideLoadNode();
-    ui.Toast("欢迎来到缤纷球球！");
+    ui.Toast("欢迎来到缤纷球球！", kToastY);
     g_done = true;
 }
 
