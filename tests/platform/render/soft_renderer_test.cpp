@@ -2,6 +2,8 @@
 
 #include "platform/render/soft/soft_renderer.h"
 
+#include <cmath>
+
 using namespace bb;
 
 namespace {
@@ -96,4 +98,33 @@ TEST(SoftRenderer, TransparentTexelsDoNotDarkenEdges) {
     r.Draw(list);
     for (int x = 0; x < 40; ++x)
         EXPECT_EQ(Pixel(r, x, 5)[0], 255) << x;
+}
+
+TEST(SoftRenderer, BandsOnThreadsGiveTheSameBytesAsOnePass) {
+    // Overlapping translucent, textured and rotated triangles across band edges.
+    auto tex = std::make_shared<Bitmap>(3, 3);
+    for (int i = 0; i < 9; ++i) {
+        auto* p = &tex->MutablePixels()[i * 4];
+        p[0] = static_cast<std::uint8_t>(i * 28), p[1] = 200,
+        p[2] = static_cast<std::uint8_t>(255 - i * 20),
+        p[3] = static_cast<std::uint8_t>(100 + i * 15);
+    }
+    tex->Touch();
+    DrawList list;
+    for (int k = 0; k < 12; ++k) {
+        const float a = k * 0.5f, cx = 150 + 10.0f * k, cy = 100 + 50.0f * k;
+        Vec2 pos[4];
+        for (int c = 0; c < 4; ++c) {
+            const float t = a + c * 1.5707963f;
+            pos[c] = {cx + 120 * std::cos(t), cy + 90 * std::sin(t)};
+        }
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        list.AddQuad(k % 2 ? tex : nullptr, pos, uv, {1, 0.5f + k * 0.04f, 0.3f, 0.6f});
+    }
+    SoftRenderer one(320, 700), many(320, 700);
+    one.SetMaxThreads(1);
+    many.SetMaxThreads(7);
+    one.Draw(list);
+    many.Draw(list);
+    EXPECT_EQ(one.Pixels(), many.Pixels());
 }

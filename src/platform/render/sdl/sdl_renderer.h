@@ -1,17 +1,14 @@
 #pragma once
 // Draws lists with SDL_Renderer (SDL_RenderGeometry). Bitmaps are uploaded on first use and
 // again when their revision changes; textures not drawn for a while are freed.
+#include <SDL2/SDL.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/renderer.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Window;
-struct SDL_Vertex;
 
 namespace bb {
 

@@ -2,28 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace bb {
 namespace {
 
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 struct Texel {
     float r, g, b, a;  // 0..255
 };
 
-// Bilinear sample at texture coordinates (u, v) in [0, 1], edges clamped.
-Texel Sample(const Bitmap& tex, float u, float v) {
+// floor() for the small coordinates used here, without the libm call.
+inline int FastFloor(float v) {
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+
+// Bilinear sample at texel-space (x, y) = (u * width - 0.5, v * height - 0.5), edges clamped.
+Texel Sample(const Bitmap& tex, float x, float y) {
     const int w = tex.Width(), h = tex.Height();
-    const float x = u * w - 0.5f, y = v * h - 0.5f;
-    const float fx = std::floor(x), fy = std::floor(y);
-    const float tx = x - fx, ty = y - fy;
-    const int x0 = std::clamp(static_cast<int>(fx), 0, w - 1);
-    const int y0 = std::clamp(static_cast<int>(fy), 0, h - 1);
-    const int x1 = std::clamp(static_cast<int>(fx) + 1, 0, w - 1);
-    const int y1 = std::clamp(static_cast<int>(fy) + 1, 0, h - 1);
+    const int ix = FastFloor(x), iy = FastFloor(y);
+    const float tx = x - ix, ty = y - iy;
+    const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
+    const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
     const std::uint8_t* p = tex.Pixels().data();
     const std::uint8_t* p00 = p + (static_cast<std::size_t>(y0) * w + x0) * 4;
     const std::uint8_t* p10 = p + (static_cast<std::size_t>(y0) * w + x1) * 4;
@@ -42,6 +46,33 @@ Texel Sample(const Bitmap& tex, float u, float v) {
             (p00[2] * a00 + p10[2] * a10 + p01[2] * a01 + p11[2] * a11) * inv, a};
 }
 
+inline std::uint8_t Round(float v) {
+    return static_cast<std::uint8_t>(v + 0.5f);
+}
+
+// Straight-alpha "over" of (r, g, b in 0..255, a in 0..1) onto the pixel.
+inline void Blend(std::uint8_t* px, float r, float g, float b, float a) {
+    if (a >= 1.0f) {
+        px[0] = Round(r), px[1] = Round(g), px[2] = Round(b), px[3] = 255;
+        return;
+    }
+    if (px[3] == 255) {  // the common case: onto an opaque frame
+        const float keep = 1 - a;
+        px[0] = Round(r * a + px[0] * keep);
+        px[1] = Round(g * a + px[1] * keep);
+        px[2] = Round(b * a + px[2] * keep);
+        return;
+    }
+    const float da = px[3] / 255.0f;
+    const float outA = a + da * (1 - a);
+    const float keep = da * (1 - a);
+    const float inv = 1.0f / outA;
+    px[0] = Round((r * a + px[0] * keep) * inv);
+    px[1] = Round((g * a + px[1] * keep) * inv);
+    px[2] = Round((b * a + px[2] * keep) * inv);
+    px[3] = Round(outA * 255.0f);
+}
+
 // Edge function: positive when p is to the right of a->b in a y-down frame (clockwise order).
 float Edge(Vec2 a, Vec2 b, Vec2 p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
@@ -56,9 +87,12 @@ bool IsTopLeft(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-SoftRenderer::SoftRenderer(int width, int height) {
+SoftRenderer::SoftRenderer(int width, int height)
+    : _maxThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)) {
     Resize(width, height);
 }
+
+void SoftRenderer::SetMaxThreads(int threads) { _maxThreads = std::clamp(threads, 1, 8); }
 
 void SoftRenderer::Resize(int width, int height) {
     _width = std::max(width, 1);
@@ -77,22 +111,42 @@ void SoftRenderer::Draw(const DrawList& list) {
     Fill(list.clear);
     ClipBox clip{0, 0, _width, _height};
     if (list.clip.width > 0 && list.clip.height > 0) {
-        clip.x0 = std::clamp(static_cast<int>(std::floor(list.clip.x + 0.5f)), 0, _width);
-        clip.y0 = std::clamp(static_cast<int>(std::floor(list.clip.y + 0.5f)), 0, _height);
-        clip.x1 = std::clamp(static_cast<int>(std::floor(list.clip.x + list.clip.width + 0.5f)), 0,
-                             _width);
-        clip.y1 = std::clamp(static_cast<int>(std::floor(list.clip.y + list.clip.height + 0.5f)), 0,
-                             _height);
+        auto edge = [](float v, int max) {
+            return std::clamp(static_cast<int>(std::floor(v + 0.5f)), 0, max);
+        };
+        clip = {edge(list.clip.x, _width), edge(list.clip.y, _height),
+                edge(list.clip.x + list.clip.width, _width),
+                edge(list.clip.y + list.clip.height, _height)};
     }
+    // Horizontal bands drawn in parallel: every band runs the whole list in order, so each
+    // pixel sees the same blends in the same order as a single pass would.
+    const int rows = clip.y1 - clip.y0;
+    const int bands = _maxThreads;
+    if (bands == 1 || rows < 256) {
+        DrawBand(list, clip);
+        return;
+    }
+    std::vector<std::thread> workers;
+    for (int k = 0; k < bands; ++k) {
+        ClipBox band = clip;
+        band.y0 = clip.y0 + rows * k / bands;
+        band.y1 = clip.y0 + rows * (k + 1) / bands;
+        workers.emplace_back([this, &list, band] { DrawBand(list, band); });
+    }
+    for (auto& w : workers)
+        w.join();
+}
+
+void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip) {
     for (const DrawBatch& batch : list.batches) {
         const Bitmap* tex = batch.texture.get();
         if (tex && (tex->Width() == 0 || tex->Height() == 0)) {
             continue;
         }
+        const auto& v = batch.vertices;
+        const int n = static_cast<int>(v.size());
         for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
-            const auto& v = batch.vertices;
             const int ia = batch.indices[i], ib = batch.indices[i + 1], ic = batch.indices[i + 2];
-            const int n = static_cast<int>(v.size());
             if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) {
                 continue;
             }
@@ -126,40 +180,37 @@ void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const D
     const float inv = 1.0f / area;
     const Color ca = pa->color, cb = pb->color, cc = pc->color;
     const bool flat = ca == cb && cb == cc;
-    // Per-pixel steps of the edge functions.
+    // Per-pixel steps of the edge functions, and of the attributes they interpolate.
     const float dw0x = -(c.y - b.y), dw1x = -(a.y - c.y), dw2x = -(b.y - a.y);
+    const float tw = tex ? static_cast<float>(tex->Width()) : 0;
+    const float th = tex ? static_cast<float>(tex->Height()) : 0;
+    const float su[3] = {pa->uv.x * tw, pb->uv.x * tw, pc->uv.x * tw};
+    const float sv[3] = {pa->uv.y * th, pb->uv.y * th, pc->uv.y * th};
+    const float dsx = (dw0x * su[0] + dw1x * su[1] + dw2x * su[2]) * inv;
+    const float dtx = (dw0x * sv[0] + dw1x * sv[1] + dw2x * sv[2]) * inv;
     for (int y = y0; y < y1; ++y) {
         const Vec2 start{x0 + 0.5f, y + 0.5f};
         float w0 = Edge(b, c, start), w1 = Edge(c, a, start), w2 = Edge(a, b, start);
+        float s = (w0 * su[0] + w1 * su[1] + w2 * su[2]) * inv - 0.5f;
+        float t = (w0 * sv[0] + w1 * sv[1] + w2 * sv[2]) * inv - 0.5f;
         std::uint8_t* px = &_pixels[(static_cast<std::size_t>(y) * _width + x0) * 4];
-        for (int x = x0; x < x1; ++x, px += 4, w0 += dw0x, w1 += dw1x, w2 += dw2x) {
+        for (int x = x0; x < x1;
+             ++x, px += 4, w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx) {
             if (w0 < 0 || w1 < 0 || w2 < 0)
                 continue;
             if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2))
                 continue;
-            const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
             Color col = ca;
             if (!flat) {
+                const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
                 col = {ca.r * l0 + cb.r * l1 + cc.r * l2, ca.g * l0 + cb.g * l1 + cc.g * l2,
                        ca.b * l0 + cb.b * l1 + cc.b * l2, ca.a * l0 + cb.a * l1 + cc.a * l2};
             }
-            Texel t{255, 255, 255, 255};
-            if (tex) {
-                const float u = pa->uv.x * l0 + pb->uv.x * l1 + pc->uv.x * l2;
-                const float v = pa->uv.y * l0 + pb->uv.y * l1 + pc->uv.y * l2;
-                t = Sample(*tex, u, v);
-            }
-            const float sa = t.a * col.a / 255.0f;  // 0..1
-            if (sa <= 0)
+            const Texel texel = tex ? Sample(*tex, s, t) : Texel{255, 255, 255, 255};
+            const float alpha = texel.a * col.a * (1.0f / 255.0f);
+            if (alpha <= 0)
                 continue;
-            const float da = px[3] / 255.0f;
-            const float outA = sa + da * (1 - sa);
-            const float keep = da * (1 - sa);
-            const float sr = t.r * col.r, sg = t.g * col.g, sb = t.b * col.b;
-            px[0] = static_cast<std::uint8_t>(std::lround((sr * sa + px[0] * keep) / outA));
-            px[1] = static_cast<std::uint8_t>(std::lround((sg * sa + px[1] * keep) / outA));
-            px[2] = static_cast<std::uint8_t>(std::lround((sb * sa + px[2] * keep) / outA));
-            px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+            Blend(px, texel.r * col.r, texel.g * col.g, texel.b * col.b, std::min(alpha, 1.0f));
         }
     }
 }

@@ -2,7 +2,8 @@
 // A software rasteriser into an RGBA8 buffer. Deterministic: the same draw list gives the same
 // bytes on every run, which screenshot tests rely on. Triangles follow the top-left fill rule,
 // so the two halves of a quad never blend a pixel twice; textures are sampled bilinearly with
-// edges clamped; blending is straight-alpha "over".
+// edges clamped; blending is straight-alpha "over". Large targets are drawn in horizontal
+// bands on several threads; the bytes do not depend on how many.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,8 @@ class SoftRenderer final : public Renderer {
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     void Resize(int width, int height);
+    // Threads a large frame may use (1..8; default: the machine's cores, at most 8).
+    void SetMaxThreads(int threads);
     void Draw(const DrawList& list) override;
     std::shared_ptr<Bitmap> Capture() override;
 
@@ -28,11 +31,13 @@ class SoftRenderer final : public Renderer {
         int x0, y0, x1, y1;  // pixel range [x0, x1) x [y0, y1)
     };
     void Fill(Color color);
+    void DrawBand(const DrawList& list, const ClipBox& clip);
     void DrawTriangle(const Bitmap* texture, const DrawVertex& a, const DrawVertex& b,
                       const DrawVertex& c, const ClipBox& clip);
 
     int _width;
     int _height;
+    int _maxThreads;
     std::vector<std::uint8_t> _pixels;
 };
 

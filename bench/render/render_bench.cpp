@@ -1,0 +1,144 @@
+// A busy game frame at the design resolution: 200 ball sprites on a board and 20 rich-text
+// labels, drawn by the software renderer (headless, screenshots) and by SDL_Renderer.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/render/canvas.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/soft/soft_renderer.h"
+#include "platform/scene/graphic.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/text.h"
+
+using namespace bb;
+
+namespace {
+
+std::shared_ptr<Sprite> BallSprite() {
+    auto bitmap = std::make_shared<Bitmap>(96, 96);
+    auto& px = bitmap->MutablePixels();
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const float dx = (x - 47.5f) / 48, dy = (y - 47.5f) / 48;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            std::uint8_t* p = &px[(y * 96 + x) * 4];
+            const auto shade = static_cast<std::uint8_t>(255 * std::max(0.3f, 1 - r * 0.6f));
+            p[0] = p[1] = p[2] = shade;
+            p[3] = r < 1 ? 255 : 0;
+        }
+    }
+    bitmap->Touch();
+    return MakeSprite("ball", bitmap);
+}
+
+// The scene is built once per process and shared by every benchmark.
+void BuildScene() {
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    auto root = Node::Create("canvas");
+    Screen::Instance().SetSpace(WorldSpace::DesignCentred);
+    Screen::Instance().SetSize(1080, 1920);
+    Screen::Instance().AttachCanvasRoot(root.get());
+    auto background = Node::Create("bg", root.get());
+    background->SetAnchors({0, 0}, {1, 1});
+    background->SetSizeDelta({0, 0});
+    background->AddComponent<Image>()->SetColor(Color::FromRgb(0x1B1440));
+    const auto ball = BallSprite();
+    for (int i = 0; i < 200; ++i) {
+        auto node = Node::Create("ball", root.get());
+        node->SetAnchoredPosition({-459.0f + (i % 10) * 102, -500.0f + (i / 10) * 102 * 0.5f});
+        node->SetSizeDelta({102, 102});
+        auto* image = node->AddComponent<Image>();
+        image->SetSprite(ball);
+        image->SetColor(Color::FromRgb(0x303030u + 0x1F2F4Fu * (i % 8)));
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto node = Node::Create("label", root.get());
+        node->SetAnchoredPosition({0, 400.0f + i * 24});
+        node->SetSizeDelta({900, 60});
+        auto* text = node->AddComponent<Text>();
+        text->SetFontSize(36);
+        text->SetText("得分 <color=#F4D405>" + std::to_string(1000 + i * 37) +
+                      "</color> 红包 <size=44><#FB7E3D>0.30</color></size>元");
+    }
+}
+
+void BM_BuildDrawList(benchmark::State& state) {
+    BuildScene();
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Build(list);  // labels rasterised once, as in a steady game
+    for (auto _ : state) {
+        drawer.Build(list);
+        benchmark::DoNotOptimize(list.batches.data());
+    }
+    state.counters["triangles"] = static_cast<double>(list.TriangleCount());
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+
+void BM_SoftRenderFrame(benchmark::State& state) {
+    BuildScene();
+    SceneDrawer drawer;
+    DrawList list;
+    SoftRenderer renderer(1080, 1920);
+    drawer.Build(list);
+    for (auto _ : state) {
+        drawer.Build(list);
+        renderer.Draw(list);
+        benchmark::DoNotOptimize(renderer.Pixels().data());
+    }
+}
+BENCHMARK(BM_SoftRenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SdlRenderFrame(benchmark::State& state) {
+    BuildScene();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
+    auto renderer = window ? SdlRenderer::Create(window) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    SceneDrawer drawer;
+    DrawList list;
+    drawer.Build(list);
+    for (auto _ : state) {
+        drawer.Build(list);
+        renderer->Draw(list);
+        renderer->Present();
+    }
+    renderer.reset();
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_SdlRenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RasteriseLabels(benchmark::State& state) {
+    BuildScene();
+    std::vector<Text*> labels;
+    for (const auto& child : Scene::Instance().Roots().front()->Children()) {
+        if (auto* t = child->GetComponent<Text>())
+            labels.push_back(t);
+    }
+    for (auto _ : state) {
+        for (Text* t : labels) {
+            auto raster = RasterizeText(RequestFor(*t, {900, 60}, 1));
+            benchmark::DoNotOptimize(raster.bitmap.get());
+        }
+    }
+    state.counters["labels"] = static_cast<double>(labels.size());
+}
+BENCHMARK(BM_RasteriseLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
