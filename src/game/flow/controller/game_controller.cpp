@@ -1,0 +1,336 @@
+#include "game/flow/controller/game_controller.h"
+
+#include "economy/redpacket/red_packet_man.h"
+#include "economy/vendor/vendor.h"
+#include "framework/core/component_ref.h"
+#include "framework/services/sound_man.h"
+#include "framework/ui/g_address.h"
+#include "framework/ui/ui_man.h"
+#include "game/data/user_man.h"
+#include "game/flow/prefs/flow_prefs.h"
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/random/random.h"
+#include "ui/main/board_sound.h"
+#include "ui/main/board_view_factories.h"
+#include "ui/main/popup_registry/popup_registry.h"
+#include "ui/main/window_main_view.h"
+
+namespace bb {
+
+namespace {
+
+constexpr int kGoalMin = 4000;
+constexpr int kGoalEnd = 8000;  // exclusive
+constexpr double kFinishWaitSeconds = 2.5;
+
+ComponentRef<GameController>& InstanceRef() {
+    static ComponentRef<GameController> instance;
+    return instance;
+}
+
+GameController::RunClock& RunClockSlot() {
+    static GameController::RunClock clock;
+    return clock;
+}
+
+}  // namespace
+
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
+GameController* GameController::Create() {
+    auto window =
+        UI().OpenWindow<WindowMainView>(G::Address::WindowMainView, UILayer::Content, true);
+    if (!window || !window->GetNode())
+        return nullptr;
+    auto* controller = window->GetNode()->AddComponent<GameController>();
+    controller->_window = window;
+    InstanceRef() = ComponentRef<GameController>(controller);
+    return controller;
+}
+
+GameController* GameController::Instance() {
+    return InstanceRef().Get();
+}
+
+void GameController::OnCreate() {
+    InstanceRef() = ComponentRef<GameController>(this);
+    _lastSaveTime = 0;
+    AddEvent(Events::OnClickTile, EventHandler(this, &GameController::OnClickTile));
+    AddEvent(Events::OnShowMergeInfo, EventHandler(this, &GameController::OnShowMergeInfo));
+    _levels.InitLoopLevels();
+}
+
+void GameController::OnDestroy() {
+    for (const auto& [evt, handler] : _boundEvents)
+        GEvent::Release(evt, handler);
+    _boundEvents.clear();
+}
+
+void GameController::AddEvent(Events evt, EventHandler callback) {
+    _boundEvents.emplace_back(evt, callback);
+    GEvent::Bind(evt, std::move(callback));
+}
+
+WindowMainView* GameController::Window() const {
+    return _window.lock().get();
+}
+
+Vendor& GameController::GetVendor() {
+    return Vendor::Instance();
+}
+UIMan& GameController::UI() {
+    return UIMan::Instance();
+}
+UserMan& GameController::User() {
+    return UserMan::Instance();
+}
+RedPacketMan& GameController::RedPacket() {
+    return RedPacketMan::Instance();
+}
+SoundMan& GameController::Sound() {
+    return SoundMan::Instance();
+}
+
+// ---- the game
+
+void GameController::StartGame() {
+    _isPlayingState = false;
+    _score = 0;
+    InitGrid();
+    if (WindowMainView* window = Window())
+        window->InitBulletScreen();
+    ComponentRef<GameController> self(this);
+    InitGuide([self] {
+        if (GameController* c = self.Get())
+            c->StartLoopLevel();
+    });
+}
+
+void GameController::InitGrid() {
+    if (_grid)
+        return;
+    log::Info("------ Init Grid -------");
+    _grid = std::make_unique<Grid>();
+    _grid->SetSound(&SoundManBoardSound::Shared());
+    WindowMainView* window = Window();
+    Grid::TileViewFactory makeTile;
+    std::unique_ptr<IScoreItemView> scoreView;
+    Vec3 anchor;
+    if (window) {
+        const BoardViewFactories& views = BoardViewFactories::Installed();
+        Node* tileTemplate = window->TileTemplate();
+        Node* tileRoot = window->TileRoot();
+        if (views.tile && tileTemplate && tileRoot) {
+            makeTile = [make = views.tile, tileTemplate, tileRoot](TileData& cell) {
+                return make(tileTemplate, tileRoot, cell);
+            };
+        }
+        if (views.score && window->ScoreTemplate())
+            scoreView = views.score(window->ScoreTemplate());
+        Node* target = IsFlowerEnabled() ? window->FlowerNode() : window->ScoreNode();
+        if (target)
+            anchor = target->WorldPosition();
+    }
+    _grid->Init(makeTile, std::move(scoreView), anchor);
+    ComponentRef<GameController> self(this);
+    _grid->OnAddScore = [self](int score) {
+        if (GameController* c = self.Get())
+            c->OnAddScore(score);
+    };
+    _grid->OnFinishLevel = [self] {
+        if (GameController* c = self.Get())
+            c->OnFinishLevel();
+    };
+}
+
+void GameController::InitGuide(std::function<void()> then) {
+    if (HasShownGuideMoney() || GetVendor().HideGuidMoney()) {
+        then();
+        return;
+    }
+    // A guide that cannot open must not keep the first level from starting.
+    PopupRegistry::OpenThen(
+        G::Address::PopupGuideMoney,
+        [then] {
+            SetHasShownGuideMoney(true);
+            then();
+        },
+        true);
+}
+
+void GameController::StartLoopLevel() {
+    UpdateLuckyScore();
+    const std::optional<LevelConfig>& config = _levels.CurLevelConfig();
+    std::optional<LevelTiles> tiles;
+    if (config) {
+        log::Info("<color=#88ff00>--- 开始关卡: {} ---</color>", _levels.CurLevelId());
+        _score = 0;
+        _goalScore = random::Range(kGoalMin, kGoalEnd);
+        tiles = config->Tiles();
+    } else {
+        log::Error("<color=red>--- 当前关卡配置不存在 ---</color>");
+    }
+    if (!tiles || tiles->empty()) {
+        log::Error("<color=red>--- 区块配置不存在 ! ---</color>");
+        return;
+    }
+    WindowMainView* window = Window();
+    const int colors = config->colors;
+    ComponentRef<GameController> self(this);
+    auto enter = [self, tiles = std::move(*tiles), colors] {
+        GameController* c = self.Get();
+        if (!c)
+            return;
+        WindowMainView* w = c->Window();
+        TileSpriteSet sprites = w ? w->TileSprites().GetSprites(colors) : TileSpriteSet{};
+        if (c->_grid)
+            c->_grid->InitTiles(tiles, std::move(sprites));
+        c->_isPlayingState = true;
+        c->SaveGame(true);
+    };
+    if (window) {
+        window->SetScore(0);
+        window->EnterLevel(_levels.CurLevelId(), _goalScore, std::move(enter));
+    } else {
+        enter();
+    }
+    InitFlowerOnLevelStart();
+}
+
+void GameController::OnAddScore(int score) {
+    _score += score;
+    if (WindowMainView* window = Window())
+        window->SetScore(_score);
+    if (IsFlowerEnabled() && _goalScore > 0) {
+        AddFlower(_flowerIncNum * static_cast<float>(score) / static_cast<float>(_goalScore));
+    }
+}
+
+void GameController::OnShowMergeInfo(const EventPayload&) {
+    if (WindowMainView* window = Window())
+        window->ShowMergeInfo();
+}
+
+void GameController::OnFinishLevel() {
+    _finishRoutine.Stop();
+    _finishRoutine = StartRoutine(OnFinishing());
+}
+
+Routine GameController::OnFinishing() {
+    // Runs on this behaviour and stops with it, so `this` stays valid while it runs.
+    _isPlayingState = false;
+    CancelHint();
+    GetVendor().GetRedPacketConfig(RedPacketType::Combine);
+    UpdateLuckyScore();
+    Sound().Play(Sound().SFX.FXFireworks, 0, 1);
+    co_await WaitSeconds(kFinishWaitSeconds);
+    CheckWithdrawClaimPopup();
+    log::Info("<color=#88ff00>------ OnFinishLevel -> Next Level：{}</color>",
+              _levels.CurLevelId() + 1);
+    _levels.GotoNextLevel();
+    StartLoopLevel();
+}
+
+// ---- hints
+
+void GameController::OnClickTile(const EventPayload&) {
+    CancelHint();
+    DelayShowHint();
+}
+
+void GameController::CancelHint() {
+    _hintRoutine.Stop();
+    if (_grid)
+        _grid->CancelHint();
+}
+
+void GameController::DelayShowHint() {
+    CancelHint();
+    _hintRoutine = StartRoutine(OnWaitingHint());
+}
+
+Routine GameController::OnWaitingHint() {
+    co_await WaitSeconds(Const::HINT_TIME);
+    if (_grid)
+        _grid->ShowHint();
+}
+
+// ---- saving
+
+void GameController::SetRunClock(RunClock clock) {
+    RunClockSlot() = std::move(clock);
+}
+
+double GameController::RunTime() {
+    const RunClock& clock = RunClockSlot();
+    return clock ? clock() : Clock::Instance().RealTime();
+}
+
+bool GameController::CanSaveNow() {
+    const float now = static_cast<float>(RunTime());
+    if (now - _lastSaveTime > Const::SAVE_INTERVAL) {
+        _lastSaveTime = now;
+        return true;
+    }
+    return false;
+}
+
+void GameController::SaveGame(bool forceSave) {
+    if (!forceSave && !CanSaveNow())
+        return;
+    UserMan& user = User();
+    user.SetGameLevel(_levels.CurLevelId());
+    user.SetScore(_score);
+    user.SetGoalScore(_goalScore);
+    user.Save();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused)
+        SaveGame(false);
+}
+
+void GameController::OnApplicationFocus(bool focused) {
+    if (!focused)
+        SaveGame(false);
+}
+
+void GameController::OnApplicationQuit() {
+    SaveGame(true);
+}
+
+// ---- read access
+
+GameController::BoardIds GameController::GetBoardIds() const {
+    BoardIds ids{};
+    if (!_grid)
+        return ids;
+    for (const TileData& cell : _grid->Tiles())
+        ids[cell.y][cell.x] = cell.id;
+    return ids;
+}
+
+// ---- stored switches
+
+bool GameController::BulletScreenSwitch() {
+    return FlowPrefs::BulletScreenSwitch();
+}
+void GameController::SetBulletScreenSwitch(bool on) {
+    FlowPrefs::SetBulletScreenSwitch(on);
+}
+bool GameController::HasShownGuideMoney() {
+    return FlowPrefs::HasShownGuideMoney();
+}
+void GameController::SetHasShownGuideMoney(bool shown) {
+    FlowPrefs::SetHasShownGuideMoney(shown);
+}
+bool GameController::HasShownFirstFlower() {
+    return FlowPrefs::HasShownFirstFlower();
+}
+void GameController::SetHasShownFirstFlower(bool shown) {
+    FlowPrefs::SetHasShownFirstFlower(shown);
+}
+
+}  // namespace bb

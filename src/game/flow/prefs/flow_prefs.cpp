@@ -1,0 +1,49 @@
+#include "game/flow/prefs/flow_prefs.h"
+
+#include "platform/storage/prefs.h"
+
+namespace bb {
+
+namespace {
+
+void Store(const char* key, bool on) {
+    storage::Prefs& prefs = storage::Prefs::Instance();
+    prefs.SetInt(key, on ? 1 : 0);
+    prefs.Flush();
+}
+
+bool Read(const char* key) {
+    return storage::Prefs::Instance().GetInt(key, 0) == 1;
+}
+
+}  // namespace
+
+bool FlowPrefs::BulletScreenSwitch() {
+    if (!storage::Prefs::Instance().HasKey(K_BULLET_SWITCH)) {
+        Store(K_BULLET_SWITCH, true);
+        return true;
+    }
+    return Read(K_BULLET_SWITCH);
+}
+
+void FlowPrefs::SetBulletScreenSwitch(bool on) {
+    Store(K_BULLET_SWITCH, on);
+}
+
+bool FlowPrefs::HasShownGuideMoney() {
+    return Read(K_HAS_SHOW_GUIDE_MONEY);
+}
+
+void FlowPrefs::SetHasShownGuideMoney(bool shown) {
+    Store(K_HAS_SHOW_GUIDE_MONEY, shown);
+}
+
+bool FlowPrefs::HasShownFirstFlower() {
+    return Read(K_HAS_SHOW_FIRST_FLOWER);
+}
+
+void FlowPrefs::SetHasShownFirstFlower(bool shown) {
+    Store(K_HAS_SHOW_FIRST_FLOWER, shown);
+}
+
+}  // namespace bb

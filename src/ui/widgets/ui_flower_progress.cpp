@@ -1,0 +1,38 @@
+#include "ui/widgets/ui_flower_progress.h"
+
+#include <algorithm>
+
+#include "game/data/user_man.h"
+#include "platform/text/format/format.h"
+
+namespace bb {
+
+void UIFlowerProgress::OnCreateOver() {
+    ViewBase::OnCreateOver();
+    _root = FindUI<Node*>("root");
+    _bar1G = FindUI<Node*>("bar_1_g");
+    _bar1 = FindUI<Image*>("bar_1");
+    _bar2G = FindUI<Node*>("bar_2_g");
+    _bar2 = FindUI<Image*>("bar_2");
+    _txtProgress = FindUI<Text*>("txt_progress");
+}
+
+void UIFlowerProgress::Init() {
+    SetProgress(UserMan::Instance().UserFlower());
+}
+
+void UIFlowerProgress::SetProgress(float progress) {
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    const bool firstHalf = progress < 0.5f;
+    if (Node* g = _bar1G.Get())
+        g->SetActive(firstHalf);
+    if (Node* g = _bar2G.Get())
+        g->SetActive(!firstHalf);
+    if (Image* bar = firstHalf ? _bar1.Get() : _bar2.Get())
+        bar->SetFillAmount(progress);
+    if (Text* text = _txtProgress.Get()) {
+        text->SetText(FormatInt(CeilToInt(progress, 100.0f)) + "%");
+    }
+}
+
+}  // namespace bb

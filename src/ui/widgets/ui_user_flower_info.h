@@ -1,0 +1,22 @@
+#pragma once
+// The flower (tulip) counter of the main window with its withdraw button.
+#include "framework/core/component_ref.h"
+#include "framework/ui/view_base.h"
+#include "platform/scene/text.h"
+
+namespace bb {
+
+class UIUserFlowerInfo : public ViewBase {
+  public:
+    void OnCreateOver() override;
+    void Init() override;
+    // Shows the SDK's flower count.
+    void UpdateInfo();
+
+  protected:
+    NodeRef _root;
+    ComponentRef<Text> _txtFlower;
+    ComponentRef<Button> _btnWithdraw;
+};
+
+}  // namespace bb
