@@ -12,6 +12,10 @@
 #include "ui/toast/boot_demo.h"
 #include "ui/toast/popup_toast.h"
 
+// fontconfig keeps its configuration cache for the life of the process on purpose; that is not
+// a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace bb {
 namespace {
 
