@@ -76,6 +76,35 @@ void InputRouter::QueueKey(Key key) {
     _queue.push_back({Event::Kind::Key, PointerAction::Cancel, {}, 0, key});
 }
 
+int InputRouter::AddKeyListener(std::function<void(Key)> listener) {
+    const int id = _nextKeyListenerId++;
+    _keyListeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void InputRouter::RemoveKeyListener(int id) {
+    auto it = std::find_if(_keyListeners.begin(), _keyListeners.end(),
+                           [id](const KeyListener& l) { return l.id == id; });
+    if (it != _keyListeners.end())
+        it->call = nullptr;  // erased after the dispatch in progress, if any
+}
+
+void InputRouter::DeliverKey(Key key) {
+    // Listeners may add or remove listeners; walk by index over the ones present now.
+    const std::size_t count = _keyListeners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto call = _keyListeners[i].call;  // a copy: the listener may remove itself
+        if (!call)
+            continue;
+        try {
+            call(key);
+        } catch (const std::exception& e) {
+            log::Error("input: a key listener failed: {}", e.what());
+        }
+    }
+    std::erase_if(_keyListeners, [](const KeyListener& l) { return !l.call; });
+}
+
 void InputRouter::Reset() {
     _queue.clear();
     _presses.clear();
@@ -111,6 +140,7 @@ void InputRouter::Dispatch() {
                 _quitRequested = true;
             if (_keyListener)
                 _keyListener(e.key);
+            DeliverKey(e.key);
         } else {
             DispatchPointer(e);
         }

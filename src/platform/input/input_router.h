@@ -20,7 +20,8 @@ namespace bb {
 class Node;
 
 enum class PointerAction { Down, Up, Cancel };
-enum class Key { Escape, Back, Other };
+// Board play from the keyboard uses the arrows, Enter and Space; every other key is Other.
+enum class Key { Escape, Back, Other, Left, Right, Up, Down, Enter, Space };
 
 class InputRouter {
   public:
@@ -50,6 +51,10 @@ class InputRouter {
     void ClearQuitRequest() { _quitRequested = false; }
     // Called on every key event after the router's own handling.
     void SetKeyListener(std::function<void(Key)> listener) { _keyListener = std::move(listener); }
+    // Further key listeners, called after the one above in the order added; returns an id for
+    // RemoveKeyListener. A listener removed during a dispatch is not called again.
+    int AddKeyListener(std::function<void(Key)> listener);
+    void RemoveKeyListener(int id);
 
     // Drops queued events and pointer presses in progress (tests, focus loss).
     void Reset();
@@ -68,11 +73,18 @@ class InputRouter {
         std::weak_ptr<Node> target;  // the handler node that took the press; may be empty
     };
     void DispatchPointer(const Event& e);
+    void DeliverKey(Key key);
 
     std::vector<Event> _queue;
     std::vector<Press> _presses;
     bool _quitRequested = false;
     std::function<void(Key)> _keyListener;
+    struct KeyListener {
+        int id;
+        std::function<void(Key)> call;
+    };
+    std::vector<KeyListener> _keyListeners;
+    int _nextKeyListenerId = 1;
 };
 
 }  // namespace bb
