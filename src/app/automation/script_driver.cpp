@@ -1,0 +1,422 @@
+#include "app/automation/script_driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <map>
+
+#include "app/automation/board_groups.h"
+#include "app/automation/process_stats.h"
+#include "app/automation/ui_paths.h"
+#include "framework/ui/ui_man.h"
+#include "platform/input/input_router.h"
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/drivers.h"
+#include "platform/render/canvas.h"
+#include "platform/render/soft/soft_renderer.h"
+#include "platform/scene/button.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/prefs.h"
+#include "sdk/bridge/receivers.h"
+#include "sdk/stub/busi_stub.h"
+
+namespace bb::automation {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::int64_t kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 1'000'000;
+constexpr double kDefaultUntilSeconds = 60;
+
+Json Ok() {
+    return Json{{"ok", true}};
+}
+Json Error(std::string why) {
+    return Json{{"error", std::move(why)}};
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> Split(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t')
+            ++i;
+        if (i > start)
+            words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    return ParseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
+void StepFrames(std::int64_t n) {
+    HeadlessDriver().RunFrames(n);
+}
+
+Vec2 WorldCentre(const Node& node) {
+    Vec2 corners[4];
+    node.WorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+void QueueClickAt(Vec2 world) {
+    InputRouter::Instance().QueuePointer(PointerAction::Down, world);
+    InputRouter::Instance().QueuePointer(PointerAction::Up, world);
+}
+
+Json Names(const auto& views) {
+    auto names = Json::array();
+    for (const auto& view : views)
+        names.push_back(view->Name());
+    return names;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Sink sink, std::shared_ptr<const GameProbe> probe,
+                           SteadyClock::time_point processStart)
+    : _sink(std::move(sink)), _probe(std::move(probe)), _processStart(processStart) {
+    _logListener = log::AddListener([this](log::Level, std::string_view line) {
+        std::lock_guard lock(_logMutex);
+        if (_logOn)
+            _logLines.emplace_back(line);
+    });
+}
+
+ScriptDriver::~ScriptDriver() {
+    log::RemoveListener(_logListener);
+}
+
+bool ScriptDriver::Run(std::istream& in) {
+    std::string line;
+    while (!_quit && std::getline(in, line))
+        Execute(line);
+    return _quit;
+}
+
+bool ScriptDriver::Execute(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#')
+        return !_quit;
+    const auto args = Split(line);
+    const std::string_view name = args.front();
+    const std::string_view rest = Trim(line.substr(name.size()));
+    Json answer;
+    if (_quit) {
+        answer = Error("the script has quit");
+    } else {
+        try {
+            answer = Dispatch(name, rest, args);
+        } catch (const std::exception& e) {
+            answer = Error(std::string("command failed: ") + e.what());
+        } catch (...) {
+            answer = Error("command failed");
+        }
+    }
+    Answer(answer);
+    return !_quit;
+}
+
+ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_view rest,
+                                          const Args& args) {
+    static const std::map<std::string_view, Handler> handlers = {
+        {"frames", &ScriptDriver::CmdFrames},
+        {"seconds", &ScriptDriver::CmdSeconds},
+        {"tap", &ScriptDriver::CmdTap},
+        {"click", &ScriptDriver::CmdClick},
+        {"sdk", &ScriptDriver::CmdSdk},
+        {"stub", &ScriptDriver::CmdStub},
+        {"pause", &ScriptDriver::CmdPause},
+        {"resume", &ScriptDriver::CmdResume},
+        {"focus", &ScriptDriver::CmdFocus},
+        {"quit", &ScriptDriver::CmdQuit},
+        {"state", &ScriptDriver::CmdState},
+        {"tree", &ScriptDriver::CmdTree},
+        {"screenshot", &ScriptDriver::CmdScreenshot},
+        {"log", &ScriptDriver::CmdLog},
+        {"hint", &ScriptDriver::CmdHint},
+        {"until", &ScriptDriver::CmdUntil},
+        {"perf", &ScriptDriver::CmdPerf},
+    };
+    const auto it = handlers.find(name);
+    if (it == handlers.end())
+        return Error("unknown command '" + std::string(name) + "'");
+    return (this->*(it->second))(rest, args);
+}
+
+void ScriptDriver::Answer(const Json& answer) {
+    FlushLog();
+    _sink(answer.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void ScriptDriver::FlushLog() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(_logMutex);
+        lines.swap(_logLines);
+    }
+    for (const auto& line : lines)
+        _sink(Json{{"log", line}}.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+const GameProbe* ScriptDriver::Game() const {
+    return _probe && _probe->Ready() ? _probe.get() : nullptr;
+}
+
+ScriptDriver::Json ScriptDriver::CmdFrames(std::string_view, const Args& args) {
+    std::int64_t n = 0;
+    if (args.size() != 2 || !ParseNumber(args[1], n) || n < 0 || n > kMaxFrames)
+        return Error("frames needs a whole number from 0 to 10000000");
+    StepFrames(n);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdSeconds(std::string_view, const Args& args) {
+    double s = 0;
+    if (args.size() != 2 || !ParseSeconds(args[1], s))
+        return Error("seconds needs a number from 0 to 1000000");
+    HeadlessDriver().RunSeconds(s);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdTap(std::string_view, const Args& args) {
+    int x = 0, y = 0;
+    if (args.size() != 3 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || x < 0 ||
+        x >= kBoardSize || y < 0 || y >= kBoardSize) {
+        return Error("tap needs a column and a row, each 0 to 9");
+    }
+    const GameProbe* game = Game();
+    if (!game)
+        return Error("no board yet");
+    const auto position = game->CellWorldPosition(x, y);
+    if (!position)
+        return Error("cell has no view");
+    QueueClickAt(*position);
+    StepFrames(1);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdClick(std::string_view, const Args& args) {
+    if (args.size() != 2)
+        return Error("click needs a node path");
+    Node* node = ResolveNodePath(args[1]);
+    if (!node)
+        return Error("no node at " + std::string(args[1]));
+    Button* button = node->GetComponent<Button>();
+    if (!button)
+        return Error("no button at " + std::string(args[1]));
+    if (!node->ActiveInHierarchy())
+        return Error("button is inactive");
+    if (!button->IsInteractable())
+        return Error("button is not interactable");
+    const Vec2 centre = WorldCentre(*node);
+    if (InputRouter::Instance().HandlerAt(centre) != node)
+        return Error("button is covered");
+    QueueClickAt(centre);
+    StepFrames(1);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdSdk(std::string_view rest, const Args&) {
+    if (rest.empty())
+        return Error("sdk needs a message");
+    if (!CallbackReceivers::Send(kSdkCallbackReceiver, std::string(rest)))
+        return Error(std::string("no receiver ") + kSdkCallbackReceiver);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdStub(std::string_view rest, const Args& args) {
+    if (args.size() < 3)
+        return Error("stub needs a setting name and a value");
+    const std::string_view value = Trim(rest.substr(args[1].size()));
+    if (!TamselBusiSDKStub::SetSetting(args[1], value))
+        return Error("stub has no setting " + std::string(args[1]) + " taking that value");
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdPause(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("pause takes no arguments");
+    Scene::Instance().NotifyPause(true);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdResume(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("resume takes no arguments");
+    Scene::Instance().NotifyPause(false);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdFocus(std::string_view, const Args& args) {
+    if (args.size() != 2 || (args[1] != "true" && args[1] != "false"))
+        return Error("focus needs true or false");
+    Scene::Instance().NotifyFocus(args[1] == "true");
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdQuit(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("quit takes no arguments");
+    Scene::Instance().NotifyQuit();
+    storage::Prefs::Instance().Flush();
+    _quit = true;
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdState(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("state takes no arguments");
+    const GameProbe* game = Game();
+    const BoardIds board = game ? game->Board() : BoardIds{};
+    Json state;
+    state["frame"] = Clock::Instance().FrameCount();
+    state["time"] = Clock::Instance().Time();
+    state["level"] = game ? game->Level() : 0;
+    state["score"] = game ? game->Score() : 0;
+    state["goal"] = game ? game->Goal() : 0;
+    state["playing"] = game ? game->Playing() : false;
+    auto rows = Json::array();
+    for (const auto& row : board)
+        rows.push_back(Json(row));
+    state["board"] = std::move(rows);
+    UIMan* ui = UIMan::Existing();
+    state["windows"] = ui ? Names(ui->Windows()) : Json::array();
+    state["popups"] = ui ? Names(ui->Popups()) : Json::array();
+    Json prefs = Json::object();
+    for (const auto& [key, value] : storage::Prefs::Instance().All())
+        prefs[key] = value;
+    state["prefs"] = std::move(prefs);
+    return state;
+}
+
+ScriptDriver::Json ScriptDriver::CmdTree(std::string_view, const Args& args) {
+    if (args.size() > 2)
+        return Error("tree takes at most one path");
+    Node* node = args.size() == 2 ? ResolveNodePath(args[1]) : UiRoot();
+    if (!node)
+        return Error(args.size() == 2 ? "no node at " + std::string(args[1]) : "no UI root yet");
+    return Json{{"tree", NodeTree(*node)}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdScreenshot(std::string_view, const Args& args) {
+    if (args.size() != 2 || args[1].size() <= 4 || args[1].substr(args[1].size() - 4) != ".png")
+        return Error("screenshot needs a FILE.png");
+    const Screen& screen = Screen::Instance();
+    DrawList list;
+    _drawer.Build(list);
+    SoftRenderer renderer(screen.Width(), screen.Height());
+    renderer.Draw(list);
+    const auto shot = renderer.Capture();
+    if (!shot || !SavePng(*shot, std::string(args[1])))
+        return Error("screenshot could not be written");
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdLog(std::string_view, const Args& args) {
+    if (args.size() != 2 || (args[1] != "on" && args[1] != "off"))
+        return Error("log needs on or off");
+    std::lock_guard lock(_logMutex);
+    _logOn = args[1] == "on";
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdHint(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("hint takes no arguments");
+    const GameProbe* game = Game();
+    auto cells = Json::array();
+    if (game) {
+        for (const Cell c : LargestGroup(game->Board()))
+            cells.push_back(Json::array({c.x, c.y}));
+    }
+    return Json{{"hint", std::move(cells)}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdUntil(std::string_view, const Args& args) {
+    double limit = kDefaultUntilSeconds;
+    if (args.size() < 2 || args.size() > 3 || (args.size() == 3 && !ParseSeconds(args[2], limit)))
+        return Error("until needs a condition and at most a number of seconds");
+    const std::string_view cond = args[1];
+    std::function<bool()> holds;
+    if (cond == "playing") {
+        holds = [this] { return Game() && Game()->Playing(); };
+    } else if (cond == "idle") {
+        holds = [this] { return !Game() || !Game()->Playing(); };
+    } else if (cond == "tappable") {
+        holds = [this] { return Game() && Game()->AcceptsTaps(); };
+    } else if (cond == "nopopup") {
+        holds = [] { return !UIMan::Existing() || UIMan::Existing()->Popups().empty(); };
+    } else if (cond.starts_with("popup:") || cond.starts_with("window:")) {
+        const bool popup = cond.starts_with("popup:");
+        std::string name(cond.substr(popup ? 6 : 7));
+        holds = [popup, name] {
+            UIMan* ui = UIMan::Existing();
+            if (!ui)
+                return false;
+            const auto match = [&](const auto& list) {
+                for (const auto& view : list) {
+                    if (view->Name() == name)
+                        return true;
+                }
+                return false;
+            };
+            return popup ? match(ui->Popups()) : match(ui->Windows());
+        };
+    } else {
+        return Error("until knows playing, idle, tappable, nopopup, popup:NAME, window:NAME");
+    }
+    const Clock& clock = Clock::Instance();
+    const double start = clock.Time();
+    // With time scale 0 no game time passes: the limit then counts frames of the fixed step.
+    const auto frameCap = static_cast<std::int64_t>(std::ceil(limit / kFrameStep)) + 1;
+    std::int64_t frames = 0;
+    while (!holds()) {
+        const bool timeUp = clock.Time() - start >= limit - 1e-9;
+        const bool frozenUp = clock.TimeScale() <= 0 && frames >= frameCap;
+        if (timeUp || frozenUp)
+            return Error("timed out: " + std::string(cond) + " after " + std::to_string(frames) +
+                         " frames");
+        StepFrames(1);
+        ++frames;
+    }
+    return Json{{"ok", true}, {"frames", frames}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdPerf(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("perf takes no arguments");
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(SteadyClock::now() - _processStart).count();
+    return Json{{"wall_ms", wallMs},
+                {"cpu_ms", ProcessCpuSeconds() * 1000.0},
+                {"peak_rss_kb", PeakRssKiB()},
+                {"frame", Clock::Instance().FrameCount()}};
+}
+
+}  // namespace bb::automation

@@ -1,0 +1,110 @@
+#pragma once
+// The automation driver behind `--script`: one command a line, one JSON answer a line.
+//
+// Commands (answers are {"ok": true} or {"error": "why"} unless noted):
+//   frames N            run N frames of the fixed step
+//   seconds S           run frames until S seconds of game time have passed
+//   tap X Y             press and release the pointer at board cell (column X, row Y), routed
+//                       by hit testing like a real press, then run one frame
+//   click PATH          click the button at PATH with the pointer, then run one frame; an
+//                       inactive, non-interactable or covered button gets nothing (error)
+//   sdk JSON            deliver the rest of the line to the receiver "QvSdkCallback"
+//   stub NAME VALUE     set an offline-stub debug setting by name
+//   pause | resume      the app's pause notice (true | false)
+//   focus true|false    the app's focus notice
+//   quit                the app's quit notice (the game saves), preferences flushed; the
+//                       driver then reads no more commands
+//   state               {"frame", "time", "level", "score", "goal", "playing", "board",
+//                        "windows", "popups", "prefs"}
+//   tree [PATH]         {"tree": NODE} for the UI root or the node at PATH (see ui_paths.h)
+//   screenshot FILE.png the scene drawn by the software renderer at the screen's size
+//   log on|off          while on, each engine log line is also answered as {"log": "line"},
+//                       in order, before the answer of the command during which it was logged
+//   hint                {"hint": [[x, y], ...]}: the group the board's hint would show
+//   until COND [S]      run frames until COND holds, at most S seconds of game time (default
+//                       60): {"ok": true, "frames": n}; COND is playing, idle (not playing),
+//                       tappable, nopopup, popup:NAME or window:NAME
+//   perf                {"wall_ms", "cpu_ms", "peak_rss_kb", "frame"} of the process
+// Blank lines and lines starting with '#' are not commands and get no answer. Unknown
+// commands and bad arguments answer an error and the script goes on. No exception leaves a
+// command. Main thread only.
+#include <chrono>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/automation/game_probe.h"
+#include "platform/render/scene_drawer.h"
+
+namespace bb::automation {
+
+class ScriptDriver {
+  public:
+    // Receives each answer line, without its line break.
+    using Sink = std::function<void(std::string_view line)>;
+    using SteadyClock = std::chrono::steady_clock;
+
+    // `probe` may be null (no game). `processStart` is the origin of perf's wall time.
+    ScriptDriver(Sink sink, std::shared_ptr<const GameProbe> probe,
+                 SteadyClock::time_point processStart = SteadyClock::now());
+    ~ScriptDriver();
+    ScriptDriver(const ScriptDriver&) = delete;
+    ScriptDriver& operator=(const ScriptDriver&) = delete;
+
+    // Runs one line. Returns false once `quit` has run (that line included).
+    bool Execute(std::string_view line);
+    // Runs lines until the stream ends or `quit`; returns true when it ended by `quit`.
+    bool Run(std::istream& in);
+    bool QuitDone() const { return _quit; }
+
+    // Replaces the probe (the game is made after the driver in some runs).
+    void SetProbe(std::shared_ptr<const GameProbe> probe) { _probe = std::move(probe); }
+
+  private:
+    using Json = nlohmann::ordered_json;
+    using Args = std::vector<std::string_view>;
+    using Handler = Json (ScriptDriver::*)(std::string_view rest, const Args& args);
+
+    Json Dispatch(std::string_view name, std::string_view rest, const Args& args);
+    void Answer(const Json& answer);
+    void FlushLog();
+    const GameProbe* Game() const;
+
+    Json CmdFrames(std::string_view rest, const Args& args);
+    Json CmdSeconds(std::string_view rest, const Args& args);
+    Json CmdTap(std::string_view rest, const Args& args);
+    Json CmdClick(std::string_view rest, const Args& args);
+    Json CmdSdk(std::string_view rest, const Args& args);
+    Json CmdStub(std::string_view rest, const Args& args);
+    Json CmdPause(std::string_view rest, const Args& args);
+    Json CmdResume(std::string_view rest, const Args& args);
+    Json CmdFocus(std::string_view rest, const Args& args);
+    Json CmdQuit(std::string_view rest, const Args& args);
+    Json CmdState(std::string_view rest, const Args& args);
+    Json CmdTree(std::string_view rest, const Args& args);
+    Json CmdScreenshot(std::string_view rest, const Args& args);
+    Json CmdLog(std::string_view rest, const Args& args);
+    Json CmdHint(std::string_view rest, const Args& args);
+    Json CmdUntil(std::string_view rest, const Args& args);
+    Json CmdPerf(std::string_view rest, const Args& args);
+
+    Sink _sink;
+    std::shared_ptr<const GameProbe> _probe;
+    SteadyClock::time_point _processStart;
+    SceneDrawer _drawer;  // keeps its rasterised labels between screenshots
+    bool _quit = false;
+
+    // Log lines may come from worker threads; they wait here until the next answer.
+    std::mutex _logMutex;
+    std::vector<std::string> _logLines;
+    bool _logOn = false;
+    int _logListener = 0;
+};
+
+}  // namespace bb::automation
