@@ -26,6 +26,10 @@ class RecordingView : public ViewBase {
         calls.push_back("OnCreateOver");
     }
     void Init() override { calls.push_back("Init"); }
+    void OnStart() override { calls.push_back("OnStart"); }
+    void OnDisabled() override { calls.push_back("OnDisabled"); }
+    void OnEnabled() override { calls.push_back("OnEnabled"); }
+    void OnDestroy() override { calls.push_back("OnDestroy"); }
     void OnAnimEvent(const std::string& name) override { calls.push_back("anim:" + name); }
 };
 
@@ -52,6 +56,33 @@ TEST_F(ElementTest, BindingRunsOnCreateOverThenInitThenOnLoadedBeforeItReturns) 
     EXPECT_EQ(view->Name(), "popup_anim");
 }
 
+TEST_F(ElementTest, ThePartDrivesTheLifeHooksAfterBinding) {
+    auto view = Make("ui/popup_plain");
+    view->calls.clear();
+    Frames(1);
+    view->SetActive(false);
+    view->SetActive(true);
+    Destroy(view->GetNode());
+    EXPECT_EQ(view->calls, (std::vector<std::string>{"OnStart", "OnDisabled", "OnEnabled",
+                                                     "OnDisabled", "OnDestroy"}));
+}
+
+TEST_F(ElementTest, ABrokenReferenceLogsOneLineAndReadsAsNone) {
+    Write("ui/broken_ref/broken_ref.json", R"({"name": "broken_ref", "root": {
+      "name": "broken_ref", "components": [{"type": "UIBinder", "variables": [
+        {"name": "label", "kind": "Component", "path": "gone", "component": "Text"},
+        {"name": "count", "kind": "Integer", "value": 5}]}]}})");
+    Preload();
+    log::Capture capture;
+    auto first = Make("ui/broken_ref");
+    auto second = Make("ui/broken_ref");
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_TRUE(capture.Contains("gone"));
+    EXPECT_EQ(first->label, nullptr);
+    EXPECT_EQ(second->FindUI<std::int32_t>("count"), 5);
+    EXPECT_EQ(second->FindUI<Node*>("no_such_name"), nullptr);
+}
+
 TEST_F(ElementTest, OnlyAPartWithAnAnimatorRelaysAnimationEvents) {
     auto animated = Make("ui/popup_anim");
     auto plain = Make("ui/popup_plain");
@@ -61,7 +92,8 @@ TEST_F(ElementTest, OnlyAPartWithAnAnimatorRelaysAnimationEvents) {
     plain->Binder()->OnFrameEvent("open_end");
     Seconds(0.5);
     EXPECT_EQ(animated->calls.back(), "anim:open_end");
-    EXPECT_EQ(plain->calls.back(), "OnLoaded");
+    for (const std::string& call : plain->calls)
+        EXPECT_NE(call.rfind("anim:", 0), 0u) << call;
 }
 
 TEST_F(ElementTest, DelayZeroCallsBackInTheNextFrameNotAtOnce) {
