@@ -7,6 +7,15 @@
 
 #include "platform/log/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a process-lifetime table of object names in a way LeakSanitizer cannot
+// follow (the first pattern built leaks 288 bytes in every process, even after FcFini). Weak,
+// so a binary that needs its own suppressions can still define them.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace bb {
 namespace {
 

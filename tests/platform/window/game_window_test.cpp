@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/input/input_router.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
@@ -12,10 +14,11 @@
 
 using namespace bb;
 
-// SDL's dummy video driver (set for every test) gives a real window object without a display.
+// SDL's dummy video driver gives a real window object without a display.
 class GameWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         window = GameWindow::Open({540, 960, "test"});
         ASSERT_TRUE(window);
         root = Node::Create("canvas");
