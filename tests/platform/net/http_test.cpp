@@ -36,7 +36,9 @@ struct FetchCase {
     const char* errorFragment;  // "" when ok
 };
 
-void PrintTo(const FetchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FetchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HttpFetch : public ::testing::TestWithParam<FetchCase> {};
 

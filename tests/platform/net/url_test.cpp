@@ -21,7 +21,9 @@ struct UrlCase {
     bool web;
 };
 
-void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << '"' << c.url << '"';
+}
 
 class WebUrl : public ::testing::TestWithParam<UrlCase> {};
 
