@@ -79,6 +79,32 @@ AnimClip ReadClip(const json& j, TemplateContext& ctx) {
     return clip;
 }
 
+// The standard popup transition: a 0.3 s pop-in (scale 0.6 -> 1.06 -> 1, group alpha 0 -> 1)
+// ending in "open_end", and a 0.2 s shrink-and-fade ending in "close_end".
+void AddPopupPreset(Animator& animator, const std::string& target) {
+    auto clip = [&](std::string name, float length, std::vector<Keyframe> scale,
+                    std::vector<Keyframe> alpha, std::string event) {
+        AnimClip c;
+        c.name = name;
+        c.length = length;
+        c.curves.push_back({target, AnimProperty::Scale, std::move(scale)});
+        c.curves.push_back({target, AnimProperty::GroupAlpha, std::move(alpha)});
+        if (!event.empty())
+            c.events.push_back({length, std::move(event)});
+        return AnimState{std::move(name), std::move(c), 1};
+    };
+    animator.AddState(clip("idle", 0, {{0, 1}}, {{0, 1}}, ""));
+    animator.AddState(clip("open", 0.3f, {{0, 0.6f}, {0.2f, 1.06f}, {0.3f, 1}},
+                           {{0, 0}, {0.15f, 1}}, "open_end"));
+    animator.AddState(clip("shown", 0, {{0, 1}}, {{0, 1}}, ""));
+    animator.AddState(
+        clip("close", 0.2f, {{0, 1}, {0.2f, 0.85f}}, {{0, 1}, {0.2f, 0}}, "close_end"));
+    animator.SetDefaultState("idle");
+    animator.AddTransition({"", "open", "Open"});
+    animator.AddTransition({"", "close", "Close"});
+    animator.AddTransition({"open", "shown", ""});
+}
+
 }  // namespace
 
 void RegisterSceneComponentLoaders() {
@@ -87,6 +113,12 @@ void RegisterSceneComponentLoaders() {
     //  "transitions": [{"from", "to", "trigger"}]}
     RegisterComponentLoader("Animator", [](Component& c, const json& j, TemplateContext& ctx) {
         auto& animator = static_cast<Animator&>(c);
+        if (const std::string preset = JsonString(j, "preset"); preset == "popup") {
+            AddPopupPreset(animator, JsonString(j, "target"));
+        } else if (!preset.empty()) {
+            ctx.Problem(fmt::format("node '{}': unknown animator preset '{}'", ctx.Current().Name(),
+                                    preset));
+        }
         if (auto it = j.find("states"); it != j.end() && it->is_array()) {
             for (const json& s : *it) {
                 AnimState state;

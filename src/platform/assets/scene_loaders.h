@@ -11,6 +11,12 @@
 //   Button     {"interactable": true, "pressFeedback": false}
 //   CanvasGroup {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}
 //   DrawingLayer {"overrideSorting", "sortingOrder"}
+//   Animator   {"states": [...], "default", "transitions": [...]} (see the loader), or
+//              {"preset": "popup", "target": "path"}: the standard popup open/close (0.3 s pop-in
+//              firing "open_end", 0.2 s shrink-and-fade firing "close_end", on the "Open" and
+//              "Close" triggers), scaling and fading the node at "target" ("" = this node; its
+//              fade needs a CanvasGroup there)
+//   Skeletal   {"clips": [{"name", "duration"}], "sprite", "color"}
 // Every component also takes "enabled" (default true).
 namespace bb {
 

@@ -120,6 +120,29 @@ TEST_F(UIManTest, AnimatedPopupOpensAndClosesThroughItsAnimator) {
     EXPECT_FALSE(part) << "the part is destroyed when the close finishes";
 }
 
+TEST_F(UIManTest, ThePopupPresetOpensAndClosesOnItsEvents) {
+    Write("ui/popup_preset/popup_preset.json", R"({"name": "popup_preset", "root": {
+      "name": "popup_preset", "children": [{"name": "card", "components": [
+        {"type": "CanvasGroup"}]}],
+      "components": [{"type": "Animator", "preset": "popup", "target": "card"}]}})");
+    Preload();
+    auto popup = ui().OpenPopup<TracedPopup>("ui/popup_preset/popup_preset");
+    ASSERT_NE(popup, nullptr);
+    Node* card = popup->Find("card");
+    Frames(1);
+    EXPECT_LT(card->LocalScale().x, 1.0f) << "pops in from small";
+    EXPECT_FALSE(popup->finishedOpen);
+    Seconds(0.35);
+    EXPECT_TRUE(popup->finishedOpen);
+    EXPECT_FLOAT_EQ(card->LocalScale().x, 1);
+    popup->Close();
+    Seconds(0.1);
+    EXPECT_TRUE(ui().IsPopupShowing());
+    EXPECT_LT(card->GetComponent<CanvasGroup>()->Alpha(), 1.0f);
+    Seconds(0.15);
+    EXPECT_FALSE(ui().IsPopupShowing());
+}
+
 TEST_F(UIManTest, CloseDirectlyFinishesAtOnceWithTheSoundAndNoAnimation) {
     auto popup = ui().OpenPopup<TracedPopup>("ui/popup_anim/popup_anim");
     Seconds(0.3);
