@@ -5,6 +5,7 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/events.h"
 #include "framework/services/sound_man.h"
+#include "framework/ui/ui_man.h"
 #include "game/data/user_man.h"
 #include "platform/device/reachability/reachability.h"
 #include "platform/log/log.h"
@@ -199,8 +200,10 @@ void Vendor::OnRedPacketConfigMessage(const std::optional<std::string>& payload)
     } else if (!data->msg.empty()) {
         if (ToastPresenter()) {
             ToastPresenter()(data->msg);
+        } else if (UIMan* ui = UIMan::Existing()) {
+            ui->Toast(data->msg);
         } else {
-            log::Info("[Vendor] toast: " + data->msg);
+            log::Info("[Vendor] toast (no UI): " + data->msg);
         }
     }
 }

@@ -144,8 +144,8 @@ class Vendor : public GSingleton<Vendor> {
     void OnTargetFinishEvent(int value);
     void OnRedFloatShowEvent();
 
-    // Shows a toast for a failed red packet answer; until the UI manager is wired in (or in
-    // tests) the text only goes to the log.
+    // Replaces the UI manager's toast for a failed red packet answer (tests); empty restores
+    // it. Without either the text only goes to the log.
     static void SetToastPresenter(TextHandler presenter);
 
     // The avatar download's limits and whether the WeChat account check applies; for tests.
