@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "app/demo_scene.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/log/log.h"
@@ -17,6 +16,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/window/game_window.h"
+#include "ui/toast/boot_demo.h"
 
 namespace bb::app {
 namespace {
@@ -41,9 +41,10 @@ void ApplyCommonOptions(const Options& options) {
         Phase::Update, [] { Audio().Update(Clock::Instance().UnscaledDeltaTime()); });
 }
 
-// What the program shows. The game's start-up replaces this.
+// What the program shows: for now the loading screen and its toast; the game's start-up
+// (GameEntry) takes this place.
 void BuildContent() {
-    BuildDemoScene();
+    StartBootDemo();
 }
 
 void Shutdown() {

@@ -11,6 +11,33 @@
 #include "platform/scene/version.h"
 
 namespace bb {
+namespace {
+
+Key KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
     // Touches are handled as touches; SDL must not also turn them into mouse clicks.
@@ -131,10 +158,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.repeat == 0) {
-                const SDL_Keycode k = e.key.keysym.sym;
-                input.QueueKey(k == SDLK_ESCAPE    ? Key::Escape
-                               : k == SDLK_AC_BACK ? Key::Back
-                                                   : Key::Other);
+                input.QueueKey(KeyOf(e.key.keysym.sym));
             }
             break;
         default:

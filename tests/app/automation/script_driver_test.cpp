@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/automation/script_driver.h"
+#include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/render/canvas.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/button.h"
+#include "platform/scene/graphic.h"
+#include "platform/scene/node.h"
+#include "platform/scene/pointer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/text.h"
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+#include "sdk/bridge/receivers.h"
+#include "sdk/stub/busi_stub.h"
+
+using namespace bb;
+using namespace bb::automation;
+using Json = nlohmann::json;
+
+namespace {
+
+// A game as the driver sees it; the test sets what it answers.
+struct FakeGame final : GameProbe {
+    bool ready = true;
+    int level = 3, score = 15, goal = 4321;
+    std::int64_t playingFromFrame = 0;  // playing once the clock has reached this frame
+    bool taps = false;
+    BoardIds board{};
+    std::map<std::pair<int, int>, Vec2> cells;
+
+    bool Ready() const override { return ready; }
+    int Level() const override { return level; }
+    int Score() const override { return score; }
+    int Goal() const override { return goal; }
+    bool Playing() const override { return Clock::Instance().FrameCount() >= playingFromFrame; }
+    bool AcceptsTaps() const override { return taps; }
+    BoardIds Board() const override { return board; }
+    std::optional<Vec2> CellWorldPosition(int x, int y) const override {
+        const auto it = cells.find({x, y});
+        return it == cells.end() ? std::nullopt : std::optional<Vec2>(it->second);
+    }
+};
+
+// Records the app notices it receives.
+class NoticeRecorder final : public Behaviour {
+  public:
+    const char* TypeName() const override { return "NoticeRecorder"; }
+    std::shared_ptr<Component> Clone() const override { return nullptr; }
+    std::vector<std::string>* out = nullptr;
+
+  protected:
+    void OnApplicationPause(bool paused) override { out->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { out->push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { out->push_back("quit"); }
+};
+
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bb_driver_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        storage::SetDataDir(dir);
+        storage::Prefs::Reload();
+        log::SetConsoleEnabled(false);
+    }
+    void TearDown() override {
+        Scene::Instance().Clear();
+        Clock::Instance().SetTimeScale(1);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Runs one command; every line it wrote, parsed.
+    std::vector<Json> Lines(const std::string& command) {
+        written.clear();
+        driver.Execute(command);
+        std::vector<Json> out;
+        for (const auto& line : written)
+            out.push_back(Json::parse(line));
+        return out;
+    }
+    // Runs one command and returns its single answer.
+    Json Ask(const std::string& command) {
+        auto lines = Lines(command);
+        EXPECT_EQ(lines.size(), 1u) << command;
+        return lines.empty() ? Json() : lines.back();
+    }
+
+    Node* Box(const char* name, Vec2 at, Node* parent) {
+        auto n = Node::Create(name, parent);
+        n->SetAnchoredPosition(at);
+        n->SetSizeDelta({200, 100});
+        n->AddComponent<Image>();
+        return n.get();
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> written;
+    std::shared_ptr<FakeGame> game = std::make_shared<FakeGame>();
+    ScriptDriver driver{[this](std::string_view line) { written.emplace_back(line); }, game};
+};
+
+}  // namespace
+
+TEST_F(DriverTest, BadCommandsAnswerAnErrorAndTheScriptGoesOn) {
+    const char* bad[] = {
+        "jump",
+        "FRAMES 1",
+        "frames",
+        "frames -1",
+        "frames 1.5",
+        "frames 10000001",
+        "frames 1 2",
+        "seconds",
+        "seconds -1",
+        "seconds nan",
+        "seconds inf",
+        "tap 1",
+        "tap 10 0",
+        "tap 0 -1",
+        "tap a b",
+        "focus maybe",
+        "focus",
+        "log loud",
+        "screenshot a.jpg",
+        "screenshot .png",
+        "tree a b",
+        "pause now",
+        "quit now",
+        "state all",
+        "click",
+        "click nowhere/btn",
+        "until",
+        "until sunrise",
+        "until playing x",
+        "until playing -1",
+        "stub DebugWXBind",
+        "stub NoSuchSetting 1",
+        "stub DebugWithdraw3Limit many",
+        "sdk",
+    };
+    for (const char* command : bad) {
+        const Json answer = Ask(command);
+        ASSERT_TRUE(answer.contains("error")) << command << " -> " << answer.dump();
+        EXPECT_TRUE(answer["error"].is_string()) << command;
+        EXPECT_FALSE(answer.contains("ok")) << command;
+    }
+    const auto before = Clock::Instance().FrameCount();
+    EXPECT_EQ(Ask("frames 2"), Json({{"ok", true}}));
+    EXPECT_EQ(Clock::Instance().FrameCount(), before + 2);
+}
+
+TEST_F(DriverTest, CommentsAndBlankLinesAreNotCommands) {
+    std::istringstream script("# a comment\n\n   \nframes 1\r\n  # indented comment\nstate\n");
+    driver.Run(script);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(Json::parse(written[0]), Json({{"ok", true}}));
+    EXPECT_TRUE(Json::parse(written[1]).contains("board"));
+}
+
+TEST_F(DriverTest, FramesAndSecondsAdvanceTheFixedStepClock) {
+    struct Case {
+        float scale;
+        const char* command;
+        std::int64_t frames;
+    };
+    const Case cases[] = {
+        {1, "frames 0", 0},   {1, "frames 3", 3},  {1, "seconds 0.5", 30},
+        {2, "seconds 1", 30}, {1, "seconds 0", 0},
+    };
+    for (const auto& c : cases) {
+        Clock::Instance().SetTimeScale(c.scale);
+        FrameLoop::Instance().Step(0);  // the scale takes effect from the next frame
+        const auto before = Clock::Instance().FrameCount();
+        EXPECT_EQ(Ask(c.command), Json({{"ok", true}})) << c.command;
+        EXPECT_EQ(Clock::Instance().FrameCount() - before, c.frames) << c.command;
+    }
+}
+
+TEST_F(DriverTest, LogLinesComeBeforeTheAnswerOfTheirCommandInOrder) {
+    int tick = 0;
+    const int hook = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {
+        ++tick;
+        log::Info("<color=orange>--- tick {}</color>", tick);
+    });
+    EXPECT_EQ(Lines("frames 1").size(), 1u);  // off: the answer only
+    EXPECT_EQ(Ask("log on"), Json({{"ok", true}}));
+    const auto lines = Lines("frames 2");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], Json({{"log", "<color=orange>--- tick 2</color>"}}));
+    EXPECT_EQ(lines[1], Json({{"log", "<color=orange>--- tick 3</color>"}}));
+    EXPECT_EQ(lines[2], Json({{"ok", true}}));
+    // An unknown command logs nothing of its own; the next answer carries no stale lines.
+    EXPECT_EQ(Lines("nonsense").size(), 1u);
+    EXPECT_EQ(Ask("log off"), Json({{"ok", true}}));
+    EXPECT_EQ(Lines("frames 1").size(), 1u);
+    FrameLoop::Instance().RemovePhaseHook(hook);
+}
+
+TEST_F(DriverTest, TreeShowsFlagsAndExactTexts) {
+    auto menu = Node::Create("menu");
+    auto title = Node::Create("title", menu.get());
+    title->AddComponent<Text>()->SetText("<color=#FB7E3D>第1关</color>");
+    auto hidden = Node::Create("hidden", menu.get());
+    Node::Create("deep", hidden.get());
+    hidden->SetActive(false);
+
+    const Json tree = Ask("tree menu")["tree"];
+    EXPECT_EQ(tree["name"], "menu");
+    EXPECT_EQ(tree["active"], true);
+    EXPECT_EQ(tree["visible"], true);
+    EXPECT_FALSE(tree.contains("text"));
+    ASSERT_EQ(tree["children"].size(), 2u);
+    EXPECT_EQ(tree["children"][0]["text"], "<color=#FB7E3D>第1关</color>");
+    const Json& h = tree["children"][1];
+    EXPECT_EQ(h["active"], false);
+    EXPECT_EQ(h["children"][0]["name"], "deep");
+    EXPECT_EQ(h["children"][0]["active"], true);
+    EXPECT_EQ(h["children"][0]["visible"], false);
+
+    EXPECT_EQ(Ask("tree menu/hidden/deep")["tree"]["children"], Json::array());
+    EXPECT_TRUE(Ask("tree menu/missing").contains("error"));
+    EXPECT_TRUE(Ask("tree").contains("error"));  // no UI manager in this test
+}
+
+TEST_F(DriverTest, ClickReachesOnlyAnActiveInteractableUncoveredButton) {
+    struct Case {
+        const char* label;
+        const char* path;
+        std::function<void(Node* root, Button* button)> setUp;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"plain", "root/btn", [](Node*, Button*) {}, true},
+        {"leading slash", "/root/btn", [](Node*, Button*) {}, true},
+        {"inactive", "root/btn", [](Node*, Button* b) { b->GetNode()->SetActive(false); }, false},
+        {"not interactable", "root/btn", [](Node*, Button* b) { b->SetInteractable(false); },
+         false},
+        {"covered by a later image", "root/btn",
+         [this](Node* root, Button*) {
+             Box("cover", {0, 0}, root);
+         },
+         false},
+        {"no button on the node", "root", [](Node*, Button*) {}, false},
+        {"missing", "root/nothing", [](Node*, Button*) {}, false},
+    };
+    for (const auto& c : cases) {
+        auto root = Node::Create("root");
+        root->SetSizeDelta({1080, 1920});
+        int clicks = 0;
+        Button* button = Box("btn", {100, 0}, root.get())->AddComponent<Button>();
+        button->AddListener([&] { ++clicks; });
+        c.setUp(root.get(), button);
+        const Json answer = Ask(std::string("click ") + c.path);
+        EXPECT_EQ(answer.contains("ok"), c.clicked) << c.label << " " << answer.dump();
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0) << c.label;
+        Scene::Instance().Clear();
+    }
+}
+
+TEST_F(DriverTest, TapPressesTheCellThroughHitTesting) {
+    auto root = Node::Create("root");
+    root->SetSizeDelta({1080, 1920});
+    Node* ball = Box("t_2_3", {-300, 200}, root.get());
+    std::vector<Vec2> presses;
+    ball->AddComponent<Clickable>()->onPointerDown = [&](const PointerEvent& e) {
+        presses.push_back(e.position);
+    };
+    game->cells[{2, 3}] = {-300, 200};
+    game->cells[{4, 4}] = {400, -900};  // nothing is there
+
+    const auto before = Clock::Instance().FrameCount();
+    EXPECT_EQ(Ask("tap 2 3"), Json({{"ok", true}}));
+    EXPECT_EQ(Clock::Instance().FrameCount(), before + 1);  // the press is dispatched in a frame
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_FLOAT_EQ(presses[0].x, -300);
+    EXPECT_FLOAT_EQ(presses[0].y, 200);
+
+    EXPECT_EQ(Ask("tap 4 4"), Json({{"ok", true}}));  // a press on nothing is still a press
+    EXPECT_TRUE(Ask("tap 5 5").contains("error"));    // no view for that cell
+    game->ready = false;
+    EXPECT_TRUE(Ask("tap 2 3").contains("error"));
+    EXPECT_EQ(presses.size(), 1u);
+}
+
+TEST_F(DriverTest, StateReportsGameClockAndPrefs) {
+    game->board[0][9] = 7;  // top row, right column
+    game->board[9][0] = 2;
+    game->playingFromFrame = 0;
+    storage::Prefs::Instance().SetInt("has_show_guide_money", 1);
+    Ask("frames 4");
+    const Json s = Ask("state");
+    const char* keys[] = {"frame",   "time",  "level",   "score",  "goal",
+                          "playing", "board", "windows", "popups", "prefs"};
+    std::vector<std::string> order;
+    for (auto it = s.begin(); it != s.end(); ++it)
+        order.push_back(it.key());
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(keys), std::end(keys)));
+    EXPECT_EQ(s["frame"], Clock::Instance().FrameCount());
+    EXPECT_DOUBLE_EQ(s["time"].get<double>(), Clock::Instance().Time());
+    EXPECT_EQ(s["level"], 3);
+    EXPECT_EQ(s["score"], 15);
+    EXPECT_EQ(s["goal"], 4321);
+    EXPECT_EQ(s["playing"], true);
+    ASSERT_EQ(s["board"].size(), 10u);
+    EXPECT_EQ(s["board"][0][9], 7);
+    EXPECT_EQ(s["board"][9][0], 2);
+    EXPECT_EQ(s["windows"], Json::array());
+    EXPECT_EQ(s["popups"], Json::array());
+    EXPECT_EQ(s["prefs"]["has_show_guide_money"], 1);
+
+    game->ready = false;  // before the game exists: zeros
+    const Json empty = Ask("state");
+    EXPECT_EQ(empty["level"], 0);
+    EXPECT_EQ(empty["playing"], false);
+    EXPECT_EQ(empty["board"][0][9], 0);
+}
+
+TEST_F(DriverTest, SdkDeliversTheRestOfTheLineVerbatim) {
+    std::vector<std::string> received;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { received.push_back(text); });
+    EXPECT_EQ(Ask(R"(sdk {"action": "sync_amount",  "data": "1.50 元"})"), Json({{"ok", true}}));
+    EXPECT_EQ(Ask("sdk not json at all"), Json({{"ok", true}}));  // the game judges the text
+    EXPECT_EQ(received,
+              (std::vector<std::string>{R"({"action": "sync_amount",  "data": "1.50 元"})",
+                                        "not json at all"}));
+    CallbackReceivers::Unregister(kSdkCallbackReceiver);
+    EXPECT_TRUE(Ask("sdk {}").contains("error"));
+}
+
+TEST_F(DriverTest, StubSetsDebugSettingsByName) {
+    struct Case {
+        const char* command;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"stub DebugWXBind true", "DebugWXBind", "true"},
+        {"stub DebugWithdraw3Limit 7", "DebugWithdraw3Limit", "7"},
+        {"stub DebugWithdrawPopValue1   12.5 ", "DebugWithdrawPopValue1", "12.5"},
+        {"stub DebugVidadeAmount 6 6 6", "DebugVidadeAmount", "6 6 6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ask(c.command), Json({{"ok", true}})) << c.command;
+        EXPECT_EQ(TamselBusiSDKStub::GetSetting(c.name), c.value) << c.command;
+    }
+}
+
+TEST_F(DriverTest, AppNoticesReachBehavioursAndQuitEndsTheScript) {
+    std::vector<std::string> notices;
+    Node::Create("app")->AddComponent<NoticeRecorder>()->out = &notices;
+    for (const char* command : {"pause", "resume", "focus false", "focus true"})
+        EXPECT_EQ(Ask(command), Json({{"ok", true}})) << command;
+    EXPECT_TRUE(storage::Prefs::Instance().All().empty());
+    storage::Prefs::Instance().SetInt("k", 1);
+
+    std::istringstream script("quit\nframes 1\n");
+    EXPECT_TRUE(driver.Run(script));
+    EXPECT_EQ(written.size(), 1u);  // the line after quit is not read
+    EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume", "blur", "focus", "quit"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));  // quit flushed the prefs
+    EXPECT_FALSE(driver.Execute("frames 1"));
+    EXPECT_TRUE(Json::parse(written.back()).contains("error"));
+    driver.EndSession();  // quit already ran: no second notice
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "quit"), 1);
+}
+
+TEST_F(DriverTest, EndOfInputGivesOneQuitNoticeWithoutAnAnswer) {
+    std::vector<std::string> notices;
+    Node::Create("app")->AddComponent<NoticeRecorder>()->out = &notices;
+    std::istringstream script("frames 1\n");
+    EXPECT_FALSE(driver.Run(script));
+    driver.EndSession();
+    driver.EndSession();
+    EXPECT_EQ(notices, std::vector<std::string>{"quit"});
+    EXPECT_EQ(written.size(), 1u);
+}
+
+TEST_F(DriverTest, UntilRunsFramesUntilTheConditionHolds) {
+    game->playingFromFrame = Clock::Instance().FrameCount() + 5;
+    EXPECT_EQ(Ask("until idle"), Json({{"ok", true}, {"frames", 0}}));
+    EXPECT_EQ(Ask("until playing"), Json({{"ok", true}, {"frames", 5}}));
+    EXPECT_EQ(Ask("until playing"), Json({{"ok", true}, {"frames", 0}}));
+    EXPECT_EQ(Ask("until nopopup"), Json({{"ok", true}, {"frames", 0}}));
+
+    const auto before = Clock::Instance().FrameCount();
+    const Json late = Ask("until tappable 0.1");
+    ASSERT_TRUE(late.contains("error"));
+    EXPECT_EQ(Clock::Instance().FrameCount() - before, 6);  // 0.1 s of 1/60 s frames
+
+    Clock::Instance().SetTimeScale(0);  // frozen game time: the limit counts fixed-step frames
+    EXPECT_TRUE(Ask("until popup:popup_guide_money 0.5").contains("error"));
+}
+
+TEST_F(DriverTest, HintNamesTheLargestGroup) {
+    EXPECT_EQ(Ask("hint"), Json({{"hint", Json::array()}}));
+    game->board[9][0] = game->board[9][1] = game->board[8][1] = 3;
+    game->board[0][0] = game->board[0][1] = 5;
+    const Json hint = Ask("hint")["hint"];
+    ASSERT_EQ(hint.size(), 3u);
+    for (const auto& cell : hint)
+        EXPECT_EQ(game->board[cell[1].get<int>()][cell[0].get<int>()], 3) << cell.dump();
+}
+
+TEST_F(DriverTest, ScreenshotWritesAPngOfTheScreenSize) {
+    Screen::Instance().SetSize(64, 96);
+    auto root = Node::Create("root");
+    Box("box", {0, 0}, root.get());
+    const auto file = dir / "shot.png";
+    EXPECT_EQ(Ask("screenshot " + file.string()), Json({{"ok", true}}));
+    std::ifstream png(file, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    ASSERT_TRUE(png.good());
+    EXPECT_EQ(std::vector<unsigned char>(head.begin(), head.begin() + 8),
+              (std::vector<unsigned char>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
+    const auto be32 = [&](int at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_EQ(be32(16), 64);
+    EXPECT_EQ(be32(20), 96);
+    EXPECT_TRUE(Ask("screenshot " + (dir / "no/such/dir/shot.png").string()).contains("error"));
+}
+
+TEST_F(DriverTest, PerfReportsProcessCosts) {
+    const Json perf = Ask("perf");
+    EXPECT_GT(perf["wall_ms"].get<double>(), 0);
+    EXPECT_GT(perf["cpu_ms"].get<double>(), 0);
+    EXPECT_GT(perf["peak_rss_kb"].get<std::int64_t>(), 0);
+    EXPECT_EQ(perf["frame"], Clock::Instance().FrameCount());
+}
