@@ -82,7 +82,9 @@ std::string AssetNameOf(const fs::path& file) {
     return {};
 }
 
-std::optional<Asset> LoadAssetFile(const fs::path& file) {
+namespace {
+
+std::optional<Asset> LoadAssetFileUnguarded(const fs::path& file) {
     const std::string fileName = file.filename().string();
     const std::string name = AssetNameOf(file);
     if (name.empty())
@@ -109,6 +111,20 @@ std::optional<Asset> LoadAssetFile(const fs::path& file) {
         return Asset(name, std::shared_ptr<const ViewTemplate>(std::move(view)));
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Asset> LoadAssetFile(const fs::path& file) {
+    // Malformed content of any kind ends here as one line, never as an escaped exception (this
+    // may run on the loader thread).
+    try {
+        return LoadAssetFileUnguarded(file);
+    } catch (const std::exception& e) {
+        log::Warning("<color=orange>--- Asset {}: unreadable ({})</color>", file.string(),
+                     e.what());
+        return std::nullopt;
+    }
 }
 
 struct AssetStore::Impl {

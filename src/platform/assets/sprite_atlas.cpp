@@ -47,6 +47,15 @@ std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
     return bitmap;
 }
 
+namespace {
+
+float Number(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
+}
+
+}  // namespace
+
 std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& descriptionFile) {
     using json = nlohmann::json;
     std::string name = descriptionFile.filename().string();
@@ -75,9 +84,12 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
     for (const json& s : list) {
         auto sprite = std::make_shared<Sprite>();
         sprite->bitmap = bitmap;
-        sprite->name = s.value("name", std::string());
-        const float x = s.value("x", 0.0f), y = s.value("y", 0.0f);
-        const float w = s.value("w", 0.0f), h = s.value("h", 0.0f);
+        if (!s.is_object())
+            continue;
+        auto nameIt = s.find("name");
+        sprite->name = nameIt != s.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
+        const float x = Number(s, "x"), y = Number(s, "y");
+        const float w = Number(s, "w"), h = Number(s, "h");
         if (sprite->name.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 ||
             x + w > static_cast<float>(bitmap->Width()) ||
             y + h > static_cast<float>(bitmap->Height())) {
@@ -88,8 +100,8 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
         sprite->rect = {x, y, w, h};
         if (s.contains("border") && s["border"].is_object()) {
             const json& b = s["border"];
-            sprite->border = {b.value("left", 0.0f), b.value("bottom", 0.0f),
-                              b.value("right", 0.0f), b.value("top", 0.0f)};
+            sprite->border = {Number(b, "left"), Number(b, "bottom"), Number(b, "right"),
+                              Number(b, "top")};
         }
         sprites.push_back(std::move(sprite));
     }

@@ -37,7 +37,8 @@ class AssetStoreTest : public ::testing::Test {
 };
 
 TEST_F(AssetStoreTest, KeyLoadIsDeliveredInALaterFrameWithEveryKindOfAsset) {
-    root.CopyPackaged("ui/atlas");
+    root.CopyPackaged("ui/atlas/ui_common.atlas.json");
+    root.CopyPackaged("ui/atlas/ui_common.png");
     root.Write("ui/popup_a/popup_a.json", TemplateJson("popup_a"));
     root.Write("ui/notes/readme.txt", "hello");
     root.Write("ui/ignored.md", "not an asset");
@@ -123,6 +124,36 @@ TEST_F(AssetStoreTest, BrokenReferenceAndMissingSpriteLogOneLineEachAndTheViewSt
         EXPECT_EQ(image->GetSprite(), nullptr);
         ASSERT_NE(instance->Find("label"), nullptr);
         EXPECT_EQ(instance->Find("label")->GetComponent<Text>()->GetText(), "ok");
+    }
+}
+
+TEST_F(AssetStoreTest, MalformedFieldsNeverCrashAndAreReported) {
+    root.CopyPackaged("ui/atlas");
+    const char* bodies[] = {
+        R"("children": "nope", "components": [1, "x", {"type": 5}])",
+        R"("size": "big", "pos": [1], "scale": [null, 2], "components": [{"type": "Image",
+           "imageType": "Wobbly", "fillAmount": "half", "color": "#GG0000"}])",
+        R"("components": [{"type": "RawImage", "uvRect": [0, 0, "a", 1]}])",
+        R"("components": [{"type": "Animator", "states": [{"clip": {"curves": [{"keys":
+           [[0], ["a", 1], 7]}]}}], "transitions": [3], "preset": "bouncy"}])",
+        R"("components": [{"type": "Text", "alignment": "Sideways", "fontSize": "huge"}])",
+    };
+    int index = 0;
+    for (const char* body : bodies) {
+        const std::string name = "bad" + std::to_string(index++);
+        root.Write("ui/" + name + ".json", TemplateJson(name, body));
+    }
+    root.Write("ui/atlas/broken.atlas.json",
+               R"({"image": "ui_common.png", "sprites": [{"name": 3, "x": "1"}, 7]})");
+    auto handle = LoadKey("ui");
+    ASSERT_TRUE(handle->Succeeded());
+    for (const Asset& asset : handle->assets) {
+        auto view = asset.As<ViewTemplate>();
+        if (!view)
+            continue;
+        log::Capture capture;
+        EXPECT_NE(view->Instantiate(nullptr), nullptr) << asset.Name();
+        EXPECT_GE(capture.Count(), 1u) << asset.Name() << " should report its bad fields";
     }
 }
 
