@@ -116,7 +116,12 @@ std::shared_ptr<PopupBase> UIMan::OpenPopupWith(
         ResMan::LogCreateUIFail(address);
         return nullptr;
     }
-    std::shared_ptr<PopupBase> popupElement = make();
+    std::shared_ptr<PopupBase> popupElement = make ? make() : nullptr;
+    if (!popupElement) {
+        log::Error("<color=red>--- OpenPopup {}: no element to bind</color>", address);
+        bb::Destroy(node.get());
+        return nullptr;
+    }
     popupElement->BindView(node.get());
     if (autoOpen)
         popupElement->Open();
