@@ -283,10 +283,25 @@ ScriptDriver::Json ScriptDriver::CmdFocus(std::string_view, const Args& args) {
 ScriptDriver::Json ScriptDriver::CmdQuit(std::string_view, const Args& args) {
     if (args.size() != 1)
         return Error("quit takes no arguments");
+    QuitNow();
+    return Ok();
+}
+
+void ScriptDriver::QuitNow() {
+    _quit = true;
     Scene::Instance().NotifyQuit();
     storage::Prefs::Instance().Flush();
-    _quit = true;
-    return Ok();
+}
+
+void ScriptDriver::EndSession() {
+    if (!_quit) {
+        try {
+            QuitNow();
+        } catch (const std::exception& e) {
+            log::Error("script: quit notice failed: {}", e.what());
+        }
+    }
+    FlushLog();
 }
 
 ScriptDriver::Json ScriptDriver::CmdState(std::string_view, const Args& args) {

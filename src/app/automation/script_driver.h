@@ -62,6 +62,9 @@ class ScriptDriver {
     // Runs lines until the stream ends or `quit`; returns true when it ended by `quit`.
     bool Run(std::istream& in);
     bool QuitDone() const { return _quit; }
+    // The quit notice without an answer, unless `quit` already ran (end of input). Log lines
+    // logged meanwhile are still written when log is on.
+    void EndSession();
 
     // Replaces the probe (the game is made after the driver in some runs).
     void SetProbe(std::shared_ptr<const GameProbe> probe) { _probe = std::move(probe); }
@@ -86,6 +89,7 @@ class ScriptDriver {
     Json CmdResume(std::string_view rest, const Args& args);
     Json CmdFocus(std::string_view rest, const Args& args);
     Json CmdQuit(std::string_view rest, const Args& args);
+    void QuitNow();
     Json CmdState(std::string_view rest, const Args& args);
     Json CmdTree(std::string_view rest, const Args& args);
     Json CmdScreenshot(std::string_view rest, const Args& args);

@@ -307,8 +307,9 @@ TEST_F(DriverTest, StateReportsGameClockAndPrefs) {
     const Json s = Ask("state");
     const char* keys[] = {"frame",   "time",  "level",   "score",  "goal",
                           "playing", "board", "windows", "popups", "prefs"};
+    const auto ordered = nlohmann::ordered_json::parse(written.back());
     std::vector<std::string> order;
-    for (auto it = s.begin(); it != s.end(); ++it)
+    for (auto it = ordered.begin(); it != ordered.end(); ++it)
         order.push_back(it.key());
     EXPECT_EQ(order, std::vector<std::string>(std::begin(keys), std::end(keys)));
     EXPECT_EQ(s["frame"], Clock::Instance().FrameCount());
@@ -371,6 +372,7 @@ TEST_F(DriverTest, AppNoticesReachBehavioursAndQuitEndsTheScript) {
     storage::Prefs::Instance().SetInt("k", 1);
 
     std::istringstream script("quit\nframes 1\n");
+    written.clear();
     EXPECT_TRUE(driver.Run(script));
     EXPECT_EQ(written.size(), 1u);  // the line after quit is not read
     EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume", "blur", "focus", "quit"}));
