@@ -39,6 +39,14 @@ std::string MakePng() {
     return bytes.str();
 }
 
+// A PNG signature and header chunk announcing 65536 x 1 pixels, nothing more.
+std::string HugePngHeader() {
+    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,
+                                   0,    13,  'I', 'H', 'D',  'R',  0,    1,    0, 0,
+                                   0,    0,   0,   1,   8,    6,    0,    0,    0};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 class Avatar : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -113,11 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CorruptPng", HttpReply(200, std::string("\x89PNG\r\n\x1a\n", 8) + "garbage"),
                     "corrupt PNG"},
         FailureCase{"NotAnImage", HttpReply(200, "<html>hello</html>"), "not a PNG or JPEG"},
-        FailureCase{"HugeDimensions",
-                    HttpReply(200, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\0\0\0\x01\0\0"
-                                               "\x08\x06\0\0\0",
-                                               33)),
-                    "refused"}),
+        FailureCase{"HugeDimensions", HttpReply(200, HugePngHeader()), "refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Avatar, TruncatedPngCallsNoHandler) {

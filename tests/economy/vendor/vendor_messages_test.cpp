@@ -223,6 +223,10 @@ struct FlowerCase {
     float expected;
 };
 
+void PrintTo(const FlowerCase& c, std::ostream* os) {
+    *os << '"' << c.sdkText.value_or("<none>") << '"';
+}
+
 class FlowerPro : public VendorTest, public ::testing::WithParamInterface<FlowerCase> {};
 
 TEST_P(FlowerPro, ParsesTheSdkText) {

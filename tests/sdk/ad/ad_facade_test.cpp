@@ -18,6 +18,10 @@ struct ParseCase {
     const char* source;  // null: none
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.json;
+}
+
 class AdResultParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(AdResultParsing, ReadsActionTypeAndSource) {

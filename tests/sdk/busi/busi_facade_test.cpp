@@ -116,6 +116,10 @@ struct MoneyCase {
     float value;
 };
 
+void PrintTo(const MoneyCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class BusiMoney : public ::testing::TestWithParam<MoneyCase> {};
 
 TEST_P(BusiMoney, BalanceTextParsesWithAPoint) {

@@ -149,6 +149,10 @@ struct ZoneCase {
     std::int64_t unixSeconds;
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << c.tz << " " << c.unixSeconds;
+}
+
 class ZoneConversions : public ::testing::TestWithParam<ZoneCase> {};
 
 // Daylight saving: the offset of the date itself is used, not the one of 1970.

@@ -42,6 +42,10 @@ struct AdRoute {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const AdRoute& c, std::ostream* os) {
+    *os << c.message;
+}
+
 class AdRoutes : public Router, public ::testing::WithParamInterface<AdRoute> {};
 
 TEST_P(AdRoutes, ReachTheHandlerOfTheirType) {

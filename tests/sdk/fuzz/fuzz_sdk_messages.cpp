@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)bb::TamselAdSDK::ParseResult(text);
     ParseEveryRecord(text);
     // The same bytes as the payload of each business action.
-    static const char* const kActions[] = {"redpacket_config", "redpacket_got", "wxbind",
-                                           "toast",            "withdraw_redot", "play_sound",
-                                           "lucky_result",     "sync_amount",   "synthetic_count"};
+    static const char* const kActions[] = {
+        "redpacket_config", "redpacket_got", "wxbind",      "toast",          "withdraw_redot",
+        "play_sound",       "lucky_result",  "sync_amount", "synthetic_count"};
     for (const char* action : kActions) {
         bb::Vendor::Instance().OnGetSDKData(std::string(R"({"action":")") + action +
                                             R"(","jsonData":)" + text + "}");

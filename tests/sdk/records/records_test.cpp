@@ -12,6 +12,10 @@ struct SuccessCase {
     bool success;
 };
 
+void PrintTo(const SuccessCase& c, std::ostream* os) {
+    *os << c.json;
+}
+
 class RecordSuccess : public ::testing::TestWithParam<SuccessCase> {};
 
 TEST_P(RecordSuccess, OnlyTheTextZeroIsSuccess) {
@@ -159,6 +163,10 @@ struct TypeCase {
     const char* json;
     bool accepted;
 };
+
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.json;
+}
 
 class RedPacketTypes : public ::testing::TestWithParam<TypeCase> {};
 

@@ -126,6 +126,10 @@ struct SettingCase {
     const char* readBack;  // the setting afterwards
 };
 
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.name << "=" << c.value;
+}
+
 class StubSettings : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(StubSettings, SetByName) {
