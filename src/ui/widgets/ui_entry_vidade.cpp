@@ -20,6 +20,11 @@ void UIEntryVidade::Init() {
     }
     if (Text* text = _txtBonus.Get())
         text->SetText(vendor.VidadeAmount() + "元");
+    AddEvent(Events::OnPopupMoneyClosed, EventHandler(this, &UIEntryVidade::OnPopupMoneyClosed));
+}
+
+void UIEntryVidade::OnPopupMoneyClosed() {
+    Vendor::Instance().ShowVidadeView();
 }
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #pragma once
-// The Vidade entry badge: opens the SDK's Vidade page; hidden for the run when the SDK's
-// switch is off at creation.
+// The Vidade entry badge: opens the SDK's Vidade page, and asks the SDK for its Vidade
+// overlay whenever a timed money popup is about to close. Its visibility is decided once, at
+// creation, by the SDK's Vidade switch.
 #include "framework/core/component_ref.h"
 #include "framework/ui/view_base.h"
 #include "platform/scene/text.h"
@@ -11,6 +12,8 @@ class UIEntryVidade : public ViewBase {
   public:
     void OnCreateOver() override;
     void Init() override;
+    void OnDestroy() override { ReleaseAllEvents(); }
+    void OnPopupMoneyClosed();
 
   protected:
     NodeRef _root;

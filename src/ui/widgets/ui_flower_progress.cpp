@@ -1,6 +1,7 @@
 #include "ui/widgets/ui_flower_progress.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/data/user_man.h"
 #include "platform/text/format/format.h"
@@ -22,17 +23,16 @@ void UIFlowerProgress::Init() {
 }
 
 void UIFlowerProgress::SetProgress(float progress) {
-    progress = std::clamp(progress, 0.0f, 1.0f);
-    const bool firstHalf = progress < 0.5f;
+    progress = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    const bool firstLook = progress < kSecondLookFrom;
     if (Node* g = _bar1G.Get())
-        g->SetActive(firstHalf);
+        g->SetActive(firstLook);
     if (Node* g = _bar2G.Get())
-        g->SetActive(!firstHalf);
-    if (Image* bar = firstHalf ? _bar1.Get() : _bar2.Get())
+        g->SetActive(!firstLook);
+    if (Image* bar = firstLook ? _bar1.Get() : _bar2.Get())
         bar->SetFillAmount(progress);
-    if (Text* text = _txtProgress.Get()) {
+    if (Text* text = _txtProgress.Get())
         text->SetText(FormatInt(CeilToInt(progress, 100.0f)) + "%");
-    }
 }
 
 }  // namespace bb

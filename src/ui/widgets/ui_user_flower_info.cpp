@@ -13,6 +13,7 @@ void UIUserFlowerInfo::OnCreateOver() {
 }
 
 void UIUserFlowerInfo::Init() {
+    // The event carries the new count, but the SDK's own number is what is shown.
     AddEvent(Events::UpdateFlower, EventHandler(this, &UIUserFlowerInfo::UpdateInfo));
     AddButton(_btnWithdraw.Get(), [] { Vendor::Instance().OpenWithdraw(); });
 }

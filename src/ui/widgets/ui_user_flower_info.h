@@ -1,5 +1,6 @@
 #pragma once
-// The flower (tulip) counter of the main window with its withdraw button.
+// The flower (tulip) counter of the main window with its withdraw button. It follows the
+// UpdateFlower event; the count itself is always read from the SDK.
 #include "framework/core/component_ref.h"
 #include "framework/ui/view_base.h"
 #include "platform/scene/text.h"
@@ -10,7 +11,8 @@ class UIUserFlowerInfo : public ViewBase {
   public:
     void OnCreateOver() override;
     void Init() override;
-    // Shows the SDK's flower count.
+    void OnDestroy() override { ReleaseAllEvents(); }
+    // Shows the SDK's flower count in plain decimal.
     void UpdateInfo();
 
   protected:

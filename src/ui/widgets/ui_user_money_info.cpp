@@ -1,9 +1,10 @@
 #include "ui/widgets/ui_user_money_info.h"
 
-#include <fmt/format.h>
+#include <memory>
 
 #include "economy/vendor/vendor.h"
 #include "platform/text/format/format.h"
+#include "platform/tween/node_tweens.h"
 
 namespace bb {
 
@@ -14,11 +15,30 @@ void UIUserMoneyInfo::OnCreateOver() {
     _btnWithdraw = FindUI<Button*>("btn_withdraw");
     _icon = FindUI<Image*>("icon");
     _canvasMoney = FindUI<Node*>("canvas_money");
+    if (Node* canvas = _canvasMoney.Get()) {
+        DrawingLayer* layer = canvas->GetComponent<DrawingLayer>();
+        if (!layer)
+            layer = canvas->AddComponent<DrawingLayer>();
+        _layer = layer;
+        _normalOverride = layer->OverrideSorting();
+        _normalOrder = layer->SortingOrder();
+    }
 }
 
 void UIUserMoneyInfo::Init() {
     AddButton(_btnWithdraw.Get(), [] { Vendor::Instance().OpenWithdraw(); });
-    UpdateUserMoney(0);
+    RaiseLayer(false);
+    std::weak_ptr<UIElementBase> weak = weak_from_this();
+    Vendor::Instance().GetUserMoney([weak](float value) {
+        if (auto self = std::static_pointer_cast<UIUserMoneyInfo>(weak.lock()))
+            self->UpdateUserMoney(value);
+    });
+}
+
+void UIUserMoneyInfo::Dispose() {
+    _countUp.Kill();
+    _scaleSeq.Kill();
+    ViewBase::Dispose();
 }
 
 Vec3 UIUserMoneyInfo::IconPos() const {
@@ -27,14 +47,76 @@ Vec3 UIUserMoneyInfo::IconPos() const {
     return {};
 }
 
-void UIUserMoneyInfo::UpdateUserMoney(float value) {
+void UIUserMoneyInfo::SetMoneyText(float value) {
     if (Text* text = _txtMoney.Get())
         text->SetText(FormatF2(value) + "元");
 }
 
-void UIUserMoneyInfo::StartMoneyPop(float) {}
+void UIUserMoneyInfo::UpdateUserMoney(float value) {
+    // Finishing the old count-up records its target as the last value and keeps it from
+    // overwriting the new balance on its next step.
+    _countUp.Kill(true);
+    if (value > _lastValue) {
+        const float target = value;
+        std::weak_ptr<UIElementBase> weak = weak_from_this();
+        auto self = [weak] { return std::static_pointer_cast<UIUserMoneyInfo>(weak.lock()); };
+        const float from = _lastValue;
+        _countUp = To<float>([from] { return from; },
+                             [self](float v) {
+                                 if (auto me = self())
+                                     me->SetMoneyText(v);
+                             },
+                             target, kCountUpSeconds)
+                       .OnComplete([self, target] {
+                           if (auto me = self())
+                               me->_lastValue = target;
+                       });
+        if (Text* text = _txtMoney.Get())
+            _countUp.SetLifetime(WeakOf(text));
+    }
+    SetMoneyText(value);
+}
+
+bool UIUserMoneyInfo::IsRaised() const {
+    DrawingLayer* layer = _layer.Get();
+    return layer && layer->OverrideSorting() && layer->SortingOrder() == kRaisedSortingOrder;
+}
+
+void UIUserMoneyInfo::RaiseLayer(bool raised) {
+    DrawingLayer* layer = _layer.Get();
+    if (!layer)
+        return;
+    layer->SetOverrideSorting(raised ? true : _normalOverride);
+    layer->SetSortingOrder(raised ? kRaisedSortingOrder : _normalOrder);
+}
+
+void UIUserMoneyInfo::StartMoneyPop(float delay) {
+    _scaleSeq.Kill();
+    RaiseLayer(true);
+    Text* text = _txtMoney.Get();
+    if (!text)
+        return;
+    Node* node = text->GetNode();
+    node->SetLocalScale({1, 1, 1});
+    std::weak_ptr<UIElementBase> weak = weak_from_this();
+    _scaleSeq = NewSequence();
+    _scaleSeq.AppendInterval(delay)
+        .Append(bb::Scale(node, kPopScale, kPopGrowSeconds))
+        .AppendInterval(kPopHoldSeconds)
+        .Append(bb::Scale(node, 1.0f, kPopShrinkSeconds))
+        .AppendCallback([weak] {
+            if (auto self = std::static_pointer_cast<UIUserMoneyInfo>(weak.lock())) {
+                self->RaiseLayer(false);
+                self->_scaleSeq = {};
+            }
+        });
+    _scaleSeq.SetLifetime(WeakOf(text));
+}
 
 void UIUserMoneyInfo::StopMoneyPop() {
+    _scaleSeq.Kill();
+    _scaleSeq = {};
+    RaiseLayer(false);
     if (Text* text = _txtMoney.Get())
         text->GetNode()->SetLocalScale({1, 1, 1});
 }

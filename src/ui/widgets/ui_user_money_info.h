@@ -1,31 +1,66 @@
 #pragma once
 // The balance widget of the main window: the balance in yuan, its withdraw button and the
-// red packet icon the flying red packet starts from.
+// red packet icon the flying red packet starts from. A higher balance counts up over 1 s; a
+// lower or equal one is shown at once. Around a red packet landing the balance text swells on
+// a drawing layer raised above the rest of the screen.
 #include "framework/core/component_ref.h"
 #include "framework/ui/view_base.h"
+#include "platform/scene/canvas_group.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/text.h"
+#include "platform/tween/tween.h"
 
 namespace bb {
 
 class UIUserMoneyInfo : public ViewBase {
   public:
+    static constexpr float kCountUpSeconds = 1;
+    static constexpr float kPopScale = 1.2f;
+    static constexpr float kPopGrowSeconds = 0.3f;
+    static constexpr float kPopHoldSeconds = 1;
+    static constexpr float kPopShrinkSeconds = 0.5f;
+    // Above the popup layer, which draws at order 0.
+    static constexpr int kRaisedSortingOrder = 100;
+
     void OnCreateOver() override;
+    // Wires the withdraw button and takes over the balance handler of Vendor, which answers at
+    // once with the current balance.
     void Init() override;
+    void Dispose() override;
 
     // World position of the icon; the origin when the part is gone.
     Vec3 IconPos() const;
+    // The balance handler. A count-up still running is finished first, so the text always
+    // ends on the latest balance.
     void UpdateUserMoney(float value);
-    // The balance text swells after `delay` seconds, around a red packet landing.
+    // After `delay` seconds the text swells to 1.2 in 0.3 s, holds 1 s, and shrinks back in
+    // 0.5 s; the layer is raised for the whole sequence.
     void StartMoneyPop(float delay);
     void StopMoneyPop();
 
+    // The last balance counted up to (0 at first).
+    float LastValue() const { return _lastValue; }
+    bool IsCountingUp() const { return _countUp.IsActive(); }
+    bool IsPopping() const { return _scaleSeq.IsActive(); }
+    bool IsRaised() const;
+
   protected:
+    void SetMoneyText(float value);
+    void RaiseLayer(bool raised);
+
     NodeRef _root;
     ComponentRef<Text> _txtMoney;
     ComponentRef<Button> _btnWithdraw;
     ComponentRef<Image> _icon;
     NodeRef _canvasMoney;
+    ComponentRef<DrawingLayer> _layer;
+
+    float _lastValue = 0;
+    TweenHandle _countUp;
+    SequenceHandle _scaleSeq;
+    // The layer's authored state, restored when it is lowered.
+    bool _normalOverride = false;
+    int _normalOrder = 0;
 };
 
 }  // namespace bb
