@@ -220,8 +220,9 @@ int RunWindowed(GameWindow& window, const WindowedRun& run) {
         control.needsDraw = window.Visible() || shotFrame;
         return control;
     });
-    driver.Run();
+    const std::int64_t frames = driver.Run();
     FrameLoop::Instance().RemovePhaseHook(hook);
+    log::Info("window: {} of {} frames drawn", window.FramesDrawn(), frames);
     return exitCode;
 }
 
