@@ -49,6 +49,12 @@ int DeliveryRank(const fs::path& file) {
     return 2;
 }
 
+// Keys and built-in paths name places inside the asset root only.
+bool StaysInsideRoot(std::string_view path) {
+    return !path.empty() && path.front() != '/' && path.find("..") == std::string_view::npos &&
+           path.find('\\') == std::string_view::npos;
+}
+
 std::pair<std::string, std::string> SplitAddress(std::string_view address) {
     const auto first = address.find('/');
     const auto last = address.rfind('/');
@@ -216,10 +222,10 @@ void Submit(AssetStore::Impl& impl, bool threaded, AssetStore::Impl::Job job) {
 AssetLoadHandle AssetStore::LoadKeyAsync(const std::string& key, LoadCallback onDone) {
     auto handle = std::make_shared<AssetLoad>();
     handle->what = key;
-    const fs::path dir = _root / key;
+    const fs::path dir = StaysInsideRoot(key) ? _root / key : fs::path();
     Impl::Job job{handle, std::move(onDone), nullptr, nullptr};
     job.work = [dir, key](AssetLoad& load) {
-        std::vector<fs::path> files = FilesBelow(dir);
+        std::vector<fs::path> files = dir.empty() ? std::vector<fs::path>() : FilesBelow(dir);
         std::stable_sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
             return DeliveryRank(a) < DeliveryRank(b);
         });
@@ -250,6 +256,8 @@ namespace {
 
 // The file of `name` below <root>/<key>, or empty.
 fs::path FindAssetFile(const fs::path& root, const std::string& key, const std::string& name) {
+    if (!StaysInsideRoot(key))
+        return {};
     for (const fs::path& file : FilesBelow(root / key)) {
         if (AssetNameOf(file) == name)
             return file;
@@ -342,6 +350,8 @@ bool AssetStore::ReleaseInstance(const std::shared_ptr<Node>& node) {
 }
 
 fs::path AssetStore::BuiltinFile(std::string_view path) const {
+    if (!StaysInsideRoot(path))
+        return {};
     constexpr std::string_view kLevelTables = "Config/Loop/";
     if (path.substr(0, kLevelTables.size()) == kLevelTables) {
         return _root / "levels" / (std::string(path.substr(kLevelTables.size())) + ".json");

@@ -200,6 +200,16 @@ TEST_F(AssetStoreTest, BuiltinPathsRouteToTheirFiles) {
     EXPECT_EQ(capture.Count(), 2u);
 }
 
+TEST_F(AssetStoreTest, PathsThatLeaveTheRootFindNothing) {
+    root.Write("builtin/inside.json", TemplateJson("inside"));
+    root.Write("levels/Sheet1.json", "{}");
+    for (const char* path : {"../builtin/inside", "/etc/passwd", "Config/Loop/../Sheet1", ""}) {
+        EXPECT_EQ(AssetStore::Instance().BuiltinFile(path), std::filesystem::path()) << path;
+        EXPECT_EQ(AssetStore::Instance().BuiltinText(path), nullptr) << path;
+    }
+    EXPECT_FALSE(LoadKey("../" + root.Path().filename().string() + "/builtin")->Succeeded());
+}
+
 TEST_F(AssetStoreTest, InstantiateAsyncPlacesTheInstanceOrFailsWhenTheParentIsGone) {
     root.Write("ui/group/popup_b.json", TemplateJson("popup_b"));
     auto parent = Node::Create("parent");
