@@ -46,6 +46,7 @@ UIMan& UIMan::Instance() {
     if (holder)
         return *holder;
     RegisterUiComponents();
+    ResMan::Instance();  // installs the built-in template loader of GSingletonComponent
     // Stored before binding, so code run during binding that asks for the instance gets it.
     holder = std::make_shared<UIMan>();
     std::shared_ptr<Node> uiRoot;
