@@ -19,7 +19,12 @@ struct Queued {
 
 struct State {
     std::mutex mutex;
-    std::map<std::string, CallbackReceivers::Receiver> receivers;
+    struct Entry {
+        CallbackReceivers::Receiver receiver;
+        int registration = 0;
+    };
+    std::map<std::string, Entry> receivers;
+    int nextRegistration = 1;
     std::vector<Queued> queued;
     std::thread::id mainThread;
     bool mainKnown = false;
@@ -47,7 +52,8 @@ void Deliver(const std::string& name, const std::string& text) {
         auto it = s.receivers.find(name);
         if (it == s.receivers.end())
             return;
-        receiver = it->second;  // a copy: the receiver may re-register or unregister itself
+        receiver =
+            it->second.receiver;  // a copy: the receiver may re-register or unregister itself
     }
     try {
         receiver(text);
@@ -60,17 +66,28 @@ void Deliver(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-void CallbackReceivers::Register(const std::string& name, Receiver receiver) {
+int CallbackReceivers::Register(const std::string& name, Receiver receiver) {
     State& s = GetState();
+    int registration = 0;
     {
         std::lock_guard lock(s.mutex);
         if (!s.mainKnown) {
             s.mainThread = std::this_thread::get_id();
             s.mainKnown = true;
         }
-        s.receivers[name] = std::move(receiver);
+        registration = s.nextRegistration++;
+        s.receivers[name] = State::Entry{std::move(receiver), registration};
     }
     EnsureUpdateHook();
+    return registration;
+}
+
+void CallbackReceivers::Unregister(const std::string& name, int registration) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    auto it = s.receivers.find(name);
+    if (it != s.receivers.end() && it->second.registration == registration)
+        s.receivers.erase(it);
 }
 
 void CallbackReceivers::Unregister(const std::string& name) {

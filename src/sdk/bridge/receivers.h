@@ -15,10 +15,14 @@ class CallbackReceivers {
   public:
     using Receiver = std::function<void(const std::string& text)>;
 
-    // Registers (or replaces) the receiver of `name`. The first registration also marks the
-    // calling thread as the main thread and hooks queued delivery into the frame loop.
-    static void Register(const std::string& name, Receiver receiver);
+    // Registers (or replaces) the receiver of `name`; returns its registration id (never 0).
+    // The first registration also marks the calling thread as the main thread and hooks
+    // queued delivery into the frame loop.
+    static int Register(const std::string& name, Receiver receiver);
     static void Unregister(const std::string& name);
+    // Unregisters only while `registration` is still the receiver of `name`, so a replaced
+    // receiver cannot remove its successor.
+    static void Unregister(const std::string& name, int registration);
     static bool Exists(const std::string& name);
 
     // Sends `text` to `name`. On the main thread: delivered now; false (text dropped) when no

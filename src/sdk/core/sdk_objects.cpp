@@ -45,10 +45,11 @@ QvSDKObject* QvSDKObject::Create() {
     std::shared_ptr<Node> node = Node::Create(CALLBACK_OBJECT_NAME);
     QvSDKObject* receiver = node->AddComponent<QvSDKObject>();
     std::weak_ptr<QvSDKObject> weak = WeakOf(receiver);
-    CallbackReceivers::Register(CALLBACK_OBJECT_NAME, [weak](const std::string& text) {
-        if (auto r = weak.lock(); r && !r->IsDestroyed())
-            r->callback(text);
-    });
+    receiver->_registration =
+        CallbackReceivers::Register(CALLBACK_OBJECT_NAME, [weak](const std::string& text) {
+            if (auto r = weak.lock(); r && !r->IsDestroyed())
+                r->callback(text);
+        });
     return receiver;
 }
 
@@ -62,7 +63,7 @@ std::shared_ptr<Component> QvSDKObject::Clone() const {
 }
 
 void QvSDKObject::OnDestroy() {
-    CallbackReceivers::Unregister(CALLBACK_OBJECT_NAME);
+    CallbackReceivers::Unregister(CALLBACK_OBJECT_NAME, _registration);
 }
 
 }  // namespace bb

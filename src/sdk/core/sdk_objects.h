@@ -53,6 +53,9 @@ class QvSDKObject : public Behaviour {
 
   protected:
     void OnDestroy() override;
+
+  private:
+    int _registration = 0;
 };
 
 }  // namespace bb

@@ -130,3 +130,26 @@ TEST(RouterBeforeInit, MessagesHaveNoReceiver) {
 
 }  // namespace
 }  // namespace bb
+
+namespace bb {
+namespace {
+
+TEST(Receiver, DestroyedReceiverStopsDeliveryAndSparesItsSuccessor) {
+    QvSDKObject* first = QvSDKObject::Create();
+    std::vector<std::string> seen;
+    first->OnSDKCallback = [&](const std::string& t) { seen.push_back("first " + t); };
+    EXPECT_TRUE(CallbackReceivers::Send(kSdkCallbackReceiver, "a"));
+    Destroy(first->GetNode());
+    EXPECT_FALSE(CallbackReceivers::Send(kSdkCallbackReceiver, "b"));
+
+    QvSDKObject* second = QvSDKObject::Create();
+    second->OnSDKCallback = [&](const std::string& t) { seen.push_back("second " + t); };
+    QvSDKObject* third = QvSDKObject::Create();  // replaces the second as the receiver
+    third->OnSDKCallback = [&](const std::string& t) { seen.push_back("third " + t); };
+    Destroy(second->GetNode());
+    EXPECT_TRUE(CallbackReceivers::Send(kSdkCallbackReceiver, "c"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first a", "third c"}));
+}
+
+}  // namespace
+}  // namespace bb
