@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/automation/script_runner.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/log/log.h"
@@ -16,6 +17,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/window/game_window.h"
+#include "sdk/bridge/backend.h"
 #include "ui/toast/boot_demo.h"
 
 namespace bb::app {
@@ -103,12 +105,49 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     return code;
 }
 
+// Frames advance only as the script says (fixed steps); a window, when there is one, shows
+// them. The script's quit (or its end) gives the quit notice, so no Shutdown here.
+int RunScripted(const Options& options, SteadyClock::time_point start) {
+    std::unique_ptr<GameWindow> window;
+    if (options.headless) {
+        const auto [w, h] = options.window.value_or(std::pair{1080, 1920});
+        Screen::Instance().SetSize(w, h);
+    } else {
+        WindowOptions windowOptions;
+        if (options.window) {
+            windowOptions.width = options.window->first;
+            windowOptions.height = options.window->second;
+        }
+        window = GameWindow::Open(windowOptions);
+        if (!window) {
+            log::Error("app: no window could be opened; try --headless");
+            return 1;
+        }
+        if (auto device = OpenAlDevice::Open())
+            SetAudioDevice(std::move(device));
+    }
+    BuildContent();
+    HeadlessDriver().RunFrames(options.frames);
+    automation::ScriptRun run;
+    run.script = options.script;
+    run.window = window.get();
+    run.processStart = start;
+    const int code = automation::RunScript(run);
+    storage::Prefs::Instance().Flush();
+    SetAudioDevice(nullptr);
+    return code;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
     const auto start = SteadyClock::now();
+    if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
+        return 2;
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
+    if (!options.script.empty())
+        return RunScripted(options, start);
     return options.headless ? RunHeadless(options, start) : RunWindow(options, start);
 }
 

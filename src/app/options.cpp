@@ -99,6 +99,20 @@ const std::map<std::string, Flag>& Flags() {
               o.timeScale = scale;
               return std::string();
           }}},
+        {"--script",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.script = v;
+              return v.empty() ? std::string("--script needs a FILE or -") : std::string();
+          }}},
+        {"--sdk",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.sdk = v;
+              return v == "stub" || v == "ios" || v == "android"
+                         ? std::string()
+                         : std::string("--sdk needs stub, ios or android");
+          }}},
     };
     return flags;
 }
@@ -137,7 +151,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const Options& o = result.options;
     if (o.help)
         return result;
-    if (o.headless && o.frames == 0) {
+    if (o.headless && o.frames == 0 && o.script.empty()) {
         result.error = "--headless needs --frames N";
     } else if (!o.screenshot.empty() && o.frames == 0) {
         result.error = "--screenshot needs --frames N";
@@ -154,6 +168,9 @@ const char* Usage() {
            "  --data-dir DIR        where the save file and settings live\n"
            "  --seed N              seed the random generator\n"
            "  --time-scale X        game speed factor (1 is normal)\n"
+           "  --script FILE|-       run automation commands (one a line, JSON answers on\n"
+           "                        stdout); frames advance only as the script says\n"
+           "  --sdk stub|ios|android  the SDK backend (default stub)\n"
            "  --help                this text\n";
 }
 

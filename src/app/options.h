@@ -17,6 +17,8 @@ struct Options {
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
     float timeScale = 1;
+    std::filesystem::path script;  // "-": standard input; empty: no script
+    std::string sdk;               // SDK backend name; empty: the build's default
 };
 
 struct ParseResult {
