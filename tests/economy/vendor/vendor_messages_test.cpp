@@ -291,6 +291,22 @@ TEST_F(VendorTest, ForwardedQueries) {
     TamselBusiSDK::UseWrapper(nullptr);
 }
 
+TEST_F(VendorTest, ServerTimeOfZeroIsTheLocalEpoch) {
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    testing::FakeCoreWrapper core;
+    TamselSDK::UseWrapper(&core);
+    core.currentTime = 0;
+    EXPECT_EQ(Vendor::Instance().ServerTimeStamp(), 0);
+    DateTime epoch = Vendor::Instance().ServerTimeDate();
+    EXPECT_EQ(epoch.year, 1970);
+    EXPECT_EQ(epoch.hour, 8);
+    core.currentTime = 1'700'000'000'000;
+    EXPECT_EQ(Vendor::Instance().ServerTimeDate(),
+              TamselSDK::TimeStampToDate(std::int64_t{1'700'000'000'000}));
+    TamselSDK::UseWrapper(nullptr);
+}
+
 TEST_F(VendorTest, ClickIconTraceOnlyWhileTheRewardLayerIsOn) {
     testing::FakeCoreWrapper core;
     TamselSDK::UseWrapper(&core);
