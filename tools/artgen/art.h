@@ -14,7 +14,18 @@ Canvas BallArt(int index);
 bool WriteBalls(const std::string& dir);
 // Buttons, cards, the toast background and small icons of the reward theme; atlas "ui_common".
 bool WriteUiCommon(const std::string& dir);
+// The reward layer's HUD pieces (gauges, tulip, bubble, barrage card, avatars, settings
+// icons); atlas "hud".
+bool WriteHud(const std::string& dir);
 // The loading screen: night-sky background, title lettering, gold loading bar; atlas "loading".
 bool WriteLoading(const std::string& dir, const std::string& fontPath);
+// The game screen's pieces: night sky, board frame and cells, top bar, plaques, icons, gauges,
+// banner, bubble, barrage card, praise words; atlases "main_bg" and "main_view".
+bool WriteMainView(const std::string& dir, const std::string& fontPath);
+
+// The keyboard cursor ring and the three praise words; atlas "board_fx".
+bool WriteBoardFx(const std::string& dir, const std::string& fontPath);
+// Illustrations of the one-off popups: red packet, tulip, cash; atlas "popup_fx".
+bool WritePopupFx(const std::string& dir);
 
 }  // namespace artgen

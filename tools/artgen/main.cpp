@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
     };
     const bool ok = artgen::WriteBalls(dir("game/atlas")) &&
                     artgen::WriteUiCommon(dir("ui/atlas")) &&
-                    artgen::WriteLoading(dir("builtin/loading"), font);
+                    artgen::WriteHud(dir("ui/atlas")) &&
+                    artgen::WriteLoading(dir("builtin/loading"), font) &&
+                    artgen::WriteMainView(dir("game/atlas"), font) &&
+                    artgen::WriteBoardFx(dir("game/atlas"), font) &&
+                    artgen::WritePopupFx(dir("ui/atlas"));
     TTF_Quit();
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 namespace bb {
 
 class Node;
+class Grid;
 
 struct BoardViewFactories {
     // A cell's view: a copy of `tileTemplate` under `tileRoot`, linked to `cell`.
@@ -22,6 +23,8 @@ struct BoardViewFactories {
     std::function<std::unique_ptr<IScoreItemView>(Node* scoreTemplate)> score;
     // The praise word's view over its host node.
     std::function<std::unique_ptr<IMergeInfoView>(Node* mergeInfoHost)> mergeInfo;
+    // Runs once the board has its views (keyboard play and the like).
+    std::function<void(Node* tileRoot, Grid* grid)> boardReady;
 
     static BoardViewFactories& Installed();
     static void Install(BoardViewFactories factories) { Installed() = std::move(factories); }

@@ -12,6 +12,7 @@
 #include "ui/main/board_sound.h"
 #include "ui/main/board_view_factories.h"
 #include "ui/main/popup_registry/popup_registry.h"
+#include "ui/widgets/hud_parts.h"
 #include "ui/widgets/ui_bullet_pop_screen.h"
 #include "ui/widgets/ui_entry_vidade.h"
 #include "ui/widgets/ui_flower_progress.h"
@@ -84,10 +85,14 @@ void WindowMainView::Init() {
     }
     _mergeInfo = std::make_unique<UIMergeInfo>(_mergeInfoView.get(), &SoundManBoardSound::Shared());
     _mergeInfo->Init();
-    _luckyDrawProgress = AddSubUI<UILuckyDrawProgress>(_luckydrawProgress.Get());
-    _userMoneyInfo = AddSubUI<UIUserMoneyInfo>(_userMoneyInfoNode.Get());
-    _bulletScreen = AddSubUI<UIBulletPopScreen>(_bulletPopScreen.Get());
-    _vidadeEntry = AddSubUI<UIEntryVidade>(_activityNewYear.Get());
+    _luckyDrawProgress = AddSubUI<UILuckyDrawProgress>(
+        MountHudPart(_luckydrawProgress.Get(), HudAddress::LuckyDrawProgress));
+    _userMoneyInfo = AddSubUI<UIUserMoneyInfo>(
+        MountHudPart(_userMoneyInfoNode.Get(), HudAddress::UserMoneyInfo));
+    _bulletScreen = AddSubUI<UIBulletPopScreen>(
+        MountHudPart(_bulletPopScreen.Get(), HudAddress::BulletPopScreen));
+    _vidadeEntry =
+        AddSubUI<UIEntryVidade>(MountHudPart(_activityNewYear.Get(), HudAddress::EntryVidade));
 
     InitTileSprites();
 
@@ -139,18 +144,22 @@ void WindowMainView::InitTileSprites() {
 void WindowMainView::InitFlowerLayout() {
     SetNodeActive(_withdrawPopup, false);
     SetNodeActive(_withdrawPopup2, false);
-    _flowerProgress = AddSubUI<UIFlowerProgress>(_flowerProgressNode.Get());
-    _userFlowerInfo = AddSubUI<UIUserFlowerInfo>(_userFlowerInfoNode.Get());
+    _flowerProgress = AddSubUI<UIFlowerProgress>(
+        MountHudPart(_flowerProgressNode.Get(), HudAddress::FlowerProgress));
+    _userFlowerInfo = AddSubUI<UIUserFlowerInfo>(
+        MountHudPart(_userFlowerInfoNode.Get(), HudAddress::UserFlowerInfo));
     if (Vendor::Instance().IsFlowerEnabled()) {
         SetNodeActive(_flowerProgressNode, true);
         SetNodeActive(_userFlowerInfoNode, true);
-        _withdrawBubble = AddSubUI<UIWithdrawPopup>(_withdrawPopup2.Get());
+        _withdrawBubble = AddSubUI<UIWithdrawPopup>(
+            MountHudPart(_withdrawPopup2.Get(), HudAddress::WithdrawPopup));
         if (_userFlowerInfo)
             _userFlowerInfo->UpdateInfo();
     } else {
         SetNodeActive(_flowerProgressNode, false);
         SetNodeActive(_userFlowerInfoNode, false);
-        _withdrawBubble = AddSubUI<UIWithdrawPopup>(_withdrawPopup.Get());
+        _withdrawBubble = AddSubUI<UIWithdrawPopup>(
+            MountHudPart(_withdrawPopup.Get(), HudAddress::WithdrawPopup));
     }
     if (_withdrawBubble)
         _withdrawBubble->SetActive(false);

@@ -7,13 +7,13 @@
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
 #include "game/data/user_man.h"
+#include "game/flow/controller/flow_popups.h"
 #include "game/flow/prefs/flow_prefs.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/random/random.h"
 #include "ui/main/board_sound.h"
 #include "ui/main/board_view_factories.h"
-#include "ui/main/popup_registry/popup_registry.h"
 #include "ui/main/window_main_view.h"
 
 namespace bb {
@@ -134,6 +134,9 @@ void GameController::InitGrid() {
             anchor = target->WorldPosition();
     }
     _grid->Init(makeTile, std::move(scoreView), anchor);
+    if (const auto& ready = BoardViewFactories::Installed().boardReady; ready && window) {
+        ready(window->TileRoot(), _grid.get());
+    }
     ComponentRef<GameController> self(this);
     _grid->OnAddScore = [self](int score) {
         if (GameController* c = self.Get())
@@ -150,14 +153,17 @@ void GameController::InitGuide(std::function<void()> then) {
         then();
         return;
     }
-    // A guide that cannot open must not keep the first level from starting.
-    PopupRegistry::OpenThen(
-        G::Address::PopupGuideMoney,
-        [then] {
-            SetHasShownGuideMoney(true);
-            then();
-        },
-        true);
+    const auto& open = FlowPopups::Installed().guideMoney;
+    const bool opened = open && open([then] {
+                            SetHasShownGuideMoney(true);
+                            then();
+                        });
+    if (!opened) {
+        // A guide that cannot open must not keep the first level from starting.
+        log::Warning(
+            "<color=orange>--- PopupGuideMoney could not open; starting the level</color>");
+        then();
+    }
 }
 
 void GameController::StartLoopLevel() {

@@ -4,11 +4,10 @@
 #include <fmt/format.h>
 
 #include "economy/vendor/vendor.h"
-#include "framework/ui/g_address.h"
 #include "game/data/user_man.h"
+#include "game/flow/controller/flow_popups.h"
 #include "game/flow/controller/game_controller.h"
 #include "platform/log/log.h"
-#include "ui/main/popup_registry/popup_registry.h"
 #include "ui/main/window_main_view.h"
 
 namespace bb {
@@ -53,8 +52,10 @@ void GameController::AddFlower(float p) {
 }
 
 void GameController::OpenFirstFlowerPopup() {
-    PopupRegistry::OpenThen(
-        G::Address::PopupFirstFlower, [] { SetHasShownFirstFlower(true); }, false);
+    const auto& open = FlowPopups::Installed().firstFlower;
+    if (!open || !open([] { SetHasShownFirstFlower(true); })) {
+        log::Warning("<color=orange>--- PopupFirstFlower could not open</color>");
+    }
 }
 
 void GameController::UpdateLuckyScore() {
@@ -71,7 +72,9 @@ void GameController::CheckWithdrawClaimPopup() {
         return;
     }
     vendor.SetHasShownWithdrawClaimPop(true);
-    PopupRegistry::Open(G::Address::PopupFirstWithdrawClaim);
+    const auto& open = FlowPopups::Installed().firstWithdrawClaim;
+    if (!open || !open())
+        log::Warning("<color=orange>--- PopupFirstWithdrawClaim could not open</color>");
 }
 
 void GameController::ShowRedPacketFlying() {

@@ -10,6 +10,7 @@
 #include "game/data/user_man.h"
 #include "game/flow/controller/game_controller.h"
 #include "game/flow/entry/device_settings.h"
+#include "game/flow/entry/game_views.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/log/log.h"
 #include "sdk/core/tamsel_sdk.h"
@@ -46,6 +47,7 @@ void GameEntry::Init() {
     log::Info("<color=#88ff00>======== Ball Bloom: start-up ========</color>");
     UI = &UIMan::Instance();
     InstallPopupToast();
+    InstallGameViews();
     UI->ShowLoadNode();
     Step("show_load");
 }
@@ -55,7 +57,7 @@ void GameEntry::StartUp() {
     ResMan::StartPreLoad(
         [self] {
             UI->SetLoadingProgress(1, false);
-            Step("progress", 1);
+            Step("preload_done", 1);
             if (GameEntry* entry = self.Get())
                 entry->StartRoutine(entry->InitManagers());
         },

@@ -40,7 +40,8 @@ class GameEntry final : public GSingletonComponent<GameEntry> {
     static bool IsStarted() { return GameCon != nullptr; }
 
     // Each step of start-up as it happens, with its value (the loading fraction for
-    // "progress"): "show_load", "progress", "fetch <Manager>", "init <Manager>", "frame",
+    // "progress", as the preload reports it, and "preload_done"): "show_load", "progress",
+    // "preload_done", "fetch <Manager>", "init <Manager>", "frame",
     // "device", "enter". For tests and diagnostics.
     using StepObserver = std::function<void(const std::string& step, float value)>;
     static void SetStepObserver(StepObserver observer);

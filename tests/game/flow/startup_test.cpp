@@ -1,0 +1,92 @@
+// Start-up: the order of its steps, the loading bar before any manager exists, and the pause
+// before the level lifecycle is made.
+#include <gmock/gmock.h>
+
+#include "flow_fixture.h"
+#include "framework/ui/ui_man.h"
+#include "platform/loop/clock.h"
+
+namespace bb::flow_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatNear;
+
+struct Seen {
+    std::string step;
+    float value = 0;
+    double time = 0;
+    bool anyManager = false;  // a manager handle other than UI was set at this step
+    bool uiSet = false;
+    bool controller = false;
+};
+
+class StartupTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        GameEntry::SetStepObserver([this](const std::string& step, float value) {
+            seen.push_back({step, value, Clock::Instance().Time(),
+                            GameEntry::Vibration || GameEntry::User || GameEntry::Sound ||
+                                GameEntry::Timer || GameEntry::Vendor || GameEntry::Redpacket,
+                            GameEntry::UI != nullptr, GameController::Instance() != nullptr});
+        });
+    }
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> out;
+        for (const Seen& s : seen)
+            out.push_back(s.step);
+        return out;
+    }
+    const Seen& Find(const std::string& step) const {
+        for (const Seen& s : seen) {
+            if (s.step == step)
+                return s;
+        }
+        ADD_FAILURE() << "no step " << step;
+        return seen.front();
+    }
+    std::vector<Seen> seen;
+};
+
+TEST_F(StartupTest, StepsRunInTheirFixedOrder) {
+    Boot();
+    EXPECT_THAT(Steps(),
+                ElementsAre("show_load", "progress", "progress", "progress", "progress",
+                            "preload_done", "fetch VibrationMan", "fetch UserMan", "fetch SoundMan",
+                            "fetch TimerMan", "fetch Vendor", "fetch RedPacketMan",
+                            "init TamselSDK", "init Vendor", "init UserMan", "init SoundMan",
+                            "init TimerMan", "init RedPacketMan", "frame", "device", "enter"));
+}
+
+TEST_F(StartupTest, LoadingBarFollowsThePreloadBeforeAnyManagerExists) {
+    Boot();
+    std::vector<float> bar;
+    for (const Seen& s : seen) {
+        if (s.step != "progress")
+            continue;
+        bar.push_back(s.value);
+        EXPECT_TRUE(s.uiSet);
+        EXPECT_FALSE(s.anyManager) << "a manager handle was set before the bar reached " << s.value;
+    }
+    EXPECT_THAT(bar, ElementsAre(FloatNear(1.0f / 3, 1e-6f), FloatNear(2.0f / 3, 1e-6f),
+                                 FloatNear(1.0f, 1e-6f), FloatNear(1.0f, 1e-6f)));
+    EXPECT_TRUE(Find("show_load").uiSet);
+    EXPECT_EQ(Find("preload_done").value, 1.0f);
+    EXPECT_FALSE(Find("preload_done").anyManager);
+}
+
+TEST_F(StartupTest, LifecycleComesOneFrameAndTheSettlePauseAfterTheLastInit) {
+    Boot();
+    const Seen& lastInit = Find("init RedPacketMan");
+    const Seen& enter = Find("enter");
+    EXPECT_GE(enter.time - lastInit.time, GameEntry::kSettleSeconds + kFrameStep - 1e-9);
+    for (const Seen& s : seen)
+        EXPECT_FALSE(s.controller) << "controller existed at " << s.step;
+    EXPECT_NE(GameEntry::GameCon, nullptr);
+    EXPECT_EQ(GameEntry::GameCon, GameController::Instance());
+    EXPECT_FALSE(UIMan::Instance().loading.Get()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace bb::flow_test
