@@ -39,10 +39,6 @@ std::string TextOf(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-const char* TrueFalse(bool b) {
-    return b ? "True" : "False";
-}
-
 }  // namespace
 
 const char* RedPacketTypeName(RedPacketType type) {
