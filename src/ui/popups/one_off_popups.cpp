@@ -4,6 +4,7 @@
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
 #include "platform/log/log.h"
+#include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {
 namespace {

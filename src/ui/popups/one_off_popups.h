@@ -79,7 +79,8 @@ class PopupFirstWithdrawClaim : public PopupBase {
     bool _closing = false;
 };
 
-// Registers the three popups with the UI manager under their addresses (idempotent).
+// Registers the three popups by their addresses with the popup registry (and so with the UI
+// manager); idempotent.
 void InstallOneOffPopups();
 
 // Open the popups on the popup layer; null when the view part cannot be made.
