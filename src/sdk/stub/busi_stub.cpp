@@ -66,6 +66,8 @@ const std::vector<Setting>& Settings() {
         {"DebugVidadeSwitch", &S::DebugVidadeSwitch},
         {"DebugVidadeAmount", &S::DebugVidadeAmount},
         {"DebugOptimizeOpen", &S::DebugOptimizeOpen},
+        {"DebugUserMoney", &S::DebugUserMoney},
+        {"DebugGuideText", &S::DebugGuideText},
     };
     return settings;
 }
@@ -201,7 +203,7 @@ OptText TamselBusiSDKStub::GetStaticString(const std::string&) {
     return std::string();
 }
 OptText TamselBusiSDKStub::GetUserMoney() {
-    return std::string("100.38");
+    return DebugUserMoney;
 }
 bool TamselBusiSDKStub::IsBusinessOpen() {
     return DebugBusiSwitch;
@@ -226,6 +228,8 @@ void TamselBusiSDKStub::OpenWithdraw() {
 }
 void TamselBusiSDKStub::GetLuckyDrawConfig() {}
 OptText TamselBusiSDKStub::GetGuideText() {
+    if (DebugGuideText)
+        return DebugGuideText;
     return std::string(stub_samples::JSON_GUIDTEXT_WITHDRAW);
 }
 int TamselBusiSDKStub::GetFirstWithdraw() {

@@ -61,6 +61,10 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     static inline bool DebugVidadeSwitch = true;
     static inline std::string DebugVidadeAmount = "666";
     static inline bool DebugOptimizeOpen = true;
+    // The balance the stub reports, as the SDK's decimal text.
+    static inline std::string DebugUserMoney = "100.38";
+    // The guide record the stub answers (GUIInfoData JSON); none answers the built-in sample.
+    static inline std::optional<std::string> DebugGuideText;
 
     // Sets the setting called `name` (as declared above) from text: "true"/"false" (or 1/0)
     // for switches, decimal numbers, any text for texts ("none" clears an optional text).
