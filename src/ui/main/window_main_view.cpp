@@ -159,7 +159,7 @@ void WindowMainView::InitFlowerLayout() {
         SetNodeActive(_flowerProgressNode, false);
         SetNodeActive(_userFlowerInfoNode, false);
         _withdrawBubble = AddSubUI<UIWithdrawPopup>(
-            MountHudPart(_withdrawPopup.Get(), HudAddress::WithdrawPopup));
+            MountHudPart(_withdrawPopup.Get(), HudAddress::WithdrawPopupTop));
     }
     if (_withdrawBubble)
         _withdrawBubble->SetActive(false);

@@ -10,8 +10,10 @@
 #include "game/flow/controller/flow_popups.h"
 #include "game/flow/prefs/flow_prefs.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/text.h"
 #include "platform/storage/files.h"
 #include "sdk/stub/busi_stub.h"
+#include "ui/main/window_main_view.h"
 
 namespace bb::flow_test {
 namespace {
@@ -213,6 +215,47 @@ TEST_F(LevelTest, HintComesFourSecondsAfterTheLastTapAndNeverBeforeTheFirst) {
     EXPECT_FALSE(HintBouncing(grid));
     driver.RunSeconds(0.1);
     EXPECT_TRUE(HintBouncing(grid));
+}
+
+// The largest group on the board and its size.
+TileData* LargestGroup(Grid& grid, int& size) {
+    TileData* best = nullptr;
+    size = 0;
+    for (TileData& cell : grid.Tiles()) {
+        if (cell.id == 0)
+            continue;
+        grid.ClearFindList();
+        grid.FindMatchedTiles(cell);
+        const int n = static_cast<int>(grid.FindList().size());
+        if (n > size) {
+            size = n;
+            best = &cell;
+        }
+    }
+    grid.ClearFindList();
+    return best;
+}
+
+TEST_F(LevelTest, TapOnAGroupScoresItsTriangularNumberAndShowsIt) {
+    GameController& game = BootPlaying();
+    Grid& grid = *game.GetGrid();
+    driver.RunSeconds(1);  // the entry fall has landed
+    ASSERT_TRUE(grid.EnableClick());
+    int n = 0;
+    TileData* cell = LargestGroup(grid, n);
+    ASSERT_GE(n, 2);
+    GEvent::Send(Events::OnClickTile, cell);
+    driver.RunSeconds(4);
+    EXPECT_EQ(game.Score(), 5 * n * (n + 1) / 2);
+    Node* text = game.Window()->GetNode()->Find("root/info_row/score/txt_score");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<Text>()->GetText(), std::to_string(game.Score()));
+    int removed = 0;
+    for (const auto& row : game.GetBoardIds()) {
+        for (int id : row)
+            removed += id == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(removed, n);
 }
 
 TEST_F(LevelTest, FinishingStopsPlayAndMovesOnAfterTheWait) {

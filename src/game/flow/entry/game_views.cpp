@@ -4,7 +4,10 @@
 #include "game/board/views/merge_info_view.h"
 #include "game/board/views/score_item_view.h"
 #include "game/board/views/tile.h"
+#include "game/flow/controller/flow_popups.h"
 #include "ui/main/board_view_factories.h"
+#include "ui/popups/one_off_popups.h"
+#include "ui/settings/popup_setting.h"
 
 namespace bb {
 
@@ -17,6 +20,24 @@ void InstallGameViews() {
     views.mergeInfo = [](Node* host) { return CreateMergeInfoView(host); };
     views.boardReady = [](Node* tileRoot, Grid* grid) { BoardCursor::Attach(tileRoot, grid); };
     BoardViewFactories::Install(std::move(views));
+
+    InstallOneOffPopups();
+    InstallPopupSetting();
+    // Makers already in place (a test's) are kept.
+    FlowPopups& popups = FlowPopups::Installed();
+    if (!popups.guideMoney) {
+        popups.guideMoney = [](FlowPopups::Callback onClose) {
+            return OpenPopupGuideMoney(std::move(onClose)) != nullptr;
+        };
+    }
+    if (!popups.firstFlower) {
+        popups.firstFlower = [](FlowPopups::Callback onClose) {
+            return OpenPopupFirstFlower(std::move(onClose)) != nullptr;
+        };
+    }
+    if (!popups.firstWithdrawClaim) {
+        popups.firstWithdrawClaim = [] { return OpenPopupFirstWithdrawClaim() != nullptr; };
+    }
 }
 
 }  // namespace bb

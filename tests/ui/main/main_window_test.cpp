@@ -1,0 +1,225 @@
+// The main window on the headless loop: its parts and widgets, the level banner, the reward
+// layer's switch, and what the software renderer draws of it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "economy/vendor/vendor.h"
+#include "framework/ui/canvas_scaler.h"
+#include "framework/ui/ui_man.h"
+#include "game/flow/controller/game_controller.h"
+#include "game/flow/entry/game_entry.h"
+#include "game/flow/prefs/flow_prefs.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/drivers.h"
+#include "platform/random/random.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/soft/soft_renderer.h"
+#include "platform/scene/text.h"
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+#include "sdk/stub/busi_stub.h"
+#include "ui/level_info/ui_level_info.h"
+#include "ui/main/window_main_view.h"
+
+namespace bb {
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() / ("bb_main_" + std::string(info->name()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        storage::SetDataDir(dataDir);
+        storage::Prefs::Reload();
+        storage::Prefs::Instance().SetInt(FlowPrefs::K_HAS_SHOW_GUIDE_MONEY, 1);
+        random::Seed(7);
+        SetScreenSize(kW, kH);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    GameController& Boot() {
+        GameEntry::Create();
+        for (int i = 0; i < 600 && !GameEntry::IsStarted(); ++i)
+            driver.RunFrames(1);
+        EXPECT_TRUE(GameEntry::IsStarted());
+        return *GameController::Instance();
+    }
+    void RunUntil(GameController& game) {
+        for (int i = 0; i < 600 && !game.IsPlayingState(); ++i)
+            driver.RunFrames(1);
+        ASSERT_TRUE(game.IsPlayingState());
+    }
+    WindowMainView& Window(GameController& game) { return *game.Window(); }
+    static std::string TextOf(Node* node) {
+        Text* text = node ? node->GetComponent<Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
+    Node* Part(GameController& game, const char* path) {
+        return Window(game).GetNode()->Find(path);
+    }
+    // Renders the scene; writes it to $BB_SHOT_DIR/<name>.png when that is set.
+    std::shared_ptr<Bitmap> Shoot(const std::string& name) {
+        SceneDrawer drawer;
+        DrawList list;
+        drawer.Build(list);
+        SoftRenderer renderer(kW, kH);
+        renderer.Draw(list);
+        auto shot = renderer.Capture();
+        if (const char* dir = std::getenv("BB_SHOT_DIR"))
+            SavePng(*shot, std::filesystem::path(dir) / (name + ".png"));
+        return shot;
+    }
+
+    std::filesystem::path dataDir;
+    HeadlessDriver driver;
+};
+
+TEST_F(MainWindowTest, EveryNamedPartIsFoundInTheTemplate) {
+    GameController& game = Boot();
+    WindowMainView& window = Window(game);
+    EXPECT_NE(window.TileRoot(), nullptr);
+    EXPECT_NE(window.TileTemplate(), nullptr);
+    EXPECT_NE(window.ScoreTemplate(), nullptr);
+    EXPECT_NE(window.ScoreNode(), nullptr);
+    EXPECT_NE(window.FlowerNode(), nullptr);
+    EXPECT_EQ(window.TileSprites().Count(), 8);
+    EXPECT_NE(window.LevelInfo(), nullptr);
+    EXPECT_NE(window.MergeInfo(), nullptr);
+    // The task entry exists but stays hidden.
+    Node* task = Part(game, "root/top/btn_task");
+    ASSERT_NE(task, nullptr);
+    EXPECT_FALSE(task->ActiveSelf());
+}
+
+TEST_F(MainWindowTest, LevelBannerSlidesInHoldsAndLeavesBeforeTheBoardEnters) {
+    GameController& game = Boot();
+    Node* banner = Part(game, "root/level_info/root");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(TextOf(Part(game, "root/level_info/root/txt_title_level")), "第1关");
+    EXPECT_EQ(TextOf(Part(game, "root/level_info/root/txt_title_goal")),
+              "目标：" + std::to_string(game.GoalScore()));
+    EXPECT_EQ(TextOf(Part(game, "root/info_row/level/txt_level")), "1");
+    EXPECT_EQ(TextOf(Part(game, "root/info_row/goal/txt_goal")), std::to_string(game.GoalScore()));
+    EXPECT_EQ(TextOf(Part(game, "root/info_row/score/txt_score")), "0");
+
+    // x over time: 900 at the start, centre from 0.3 s to 1.3 s, -900 at 1.6 s.
+    const double start = Clock::Instance().Time();
+    struct Probe {
+        double at;
+        float x;
+        bool playing;
+    };
+    for (const Probe p : {Probe{0.3, 0, false}, Probe{1.3, 0, false}, Probe{1.6, -900, true}}) {
+        driver.RunSeconds(start + p.at - Clock::Instance().Time());
+        EXPECT_NEAR(banner->LocalPosition().x, p.x, 0.5f) << "at " << p.at;
+        EXPECT_EQ(game.IsPlayingState(), p.playing) << "at " << p.at;
+    }
+    EXPECT_FALSE(banner->ActiveSelf());
+}
+
+struct TipCase {
+    bool tipSwitch;
+    int limit, succ;
+    bool shown;
+    const char* text;
+};
+
+class TipTest : public MainWindowTest, public ::testing::WithParamInterface<TipCase> {};
+
+TEST_P(TipTest, WithdrawalTipCountsTheLevelsLeft) {
+    const TipCase c = GetParam();
+    GameController& game = Boot();
+    RunUntil(game);
+    TamselBusiSDKStub::DebugSwitchOWTip = c.tipSwitch;
+    TamselBusiSDKStub::DebugWithdraw3Limit = c.limit;
+    TamselBusiSDKStub::DebugSUCCCount = c.succ;
+    Window(game).LevelInfo()->OpenWithData(2, 5000, {});
+    Node* tips = Part(game, "root/level_info/root/tips");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->ActiveSelf(), c.shown);
+    if (c.shown)
+        EXPECT_EQ(TextOf(Part(game, "root/level_info/root/tips/txt_tips")), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, TipTest,
+    ::testing::Values(
+        TipCase{true, 5, 3, true,
+                "再过 <color=#FB7E3D>2</color> 关，可提现 <color=#FB7E3D>0.3</color> 元"},
+        TipCase{true, 5, 5, false, ""}, TipCase{true, 5, 7, false, ""},
+        TipCase{false, 5, 3, false, ""}));
+
+struct ScreenCase {
+    int width, height;
+    float topY;  // anchored y of the top bar
+};
+
+class LongScreenTest : public MainWindowTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(LongScreenTest, TopBarMovesDownOnlyOnLongScreens) {
+    const ScreenCase c = GetParam();
+    SetScreenSize(c.width, c.height);
+    GameController& game = Boot();
+    Node* top = Part(game, "root/top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->AnchoredPosition().y, c.topY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongScreenTest,
+                         ::testing::Values(ScreenCase{1080, 1920, 0}, ScreenCase{1080, 2400, -80},
+                                           ScreenCase{1536, 2048, 0}));
+
+TEST_F(MainWindowTest, WithoutTheBannerTheBoardEntersAtOnce) {
+    TamselBusiSDKStub::DebugOScore = true;
+    GameController& game = Boot();
+    TamselBusiSDKStub::DebugOScore = true;
+    EXPECT_TRUE(game.IsPlayingState());
+}
+
+TEST_F(MainWindowTest, BusinessSwitchOffHidesTheRewardLayerAndNoHeartbeatRuns) {
+    GameController& game = Boot();
+    // Decided at Init: a window made while the switch is off.
+    TamselBusiSDKStub::DebugBusiSwitch = false;
+    auto window = UIMan::Instance().OpenWindow<WindowMainView>("game/window_main_view");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->HeartBeatRunning());
+    for (const char* path : {"root/withdraw_popup", "root/withdraw_popup_2",
+                             "root/user_flower_info", "root/flower_progress"}) {
+        EXPECT_FALSE(window->GetNode()->Find(path)->ActiveSelf()) << path;
+    }
+    EXPECT_EQ(window->FlowerProgress(), nullptr);
+    EXPECT_TRUE(Window(game).HeartBeatRunning());
+}
+
+TEST_F(MainWindowTest, FlyingRedPacketPlaysItsClipAtTheBalanceIconAndHides) {
+    GameController& game = Boot();
+    Node* fly = Part(game, "root/tx_redbagfly");
+    ASSERT_NE(fly, nullptr);
+    EXPECT_FALSE(fly->ActiveSelf());
+    game.ShowRedPacketFlying();
+    EXPECT_TRUE(fly->ActiveSelf());
+    auto* skeletal = fly->GetComponent<Skeletal>();
+    ASSERT_NE(skeletal, nullptr);
+    driver.RunSeconds(skeletal->FindClip("start")->duration + 0.05);
+    EXPECT_FALSE(fly->ActiveSelf());
+}
+
+TEST_F(MainWindowTest, ScreenShowsTheBoardAfterEntry) {
+    GameController& game = Boot();
+    RunUntil(game);
+    driver.RunSeconds(2);
+    auto shot = Shoot("main_window");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->Width(), kW);
+}
+
+}  // namespace
+}  // namespace bb
