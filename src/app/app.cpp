@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "app/automation/game/controller_probe.h"
+#include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
@@ -18,7 +20,6 @@
 #include "platform/storage/prefs.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/backend.h"
-#include "ui/toast/boot_demo.h"
 
 namespace bb::app {
 namespace {
@@ -43,10 +44,9 @@ void ApplyCommonOptions(const Options& options) {
         Phase::Update, [] { Audio().Update(Clock::Instance().UnscaledDeltaTime()); });
 }
 
-// What the program shows: for now the loading screen and its toast; the game's start-up
-// (GameEntry) takes this place.
+// What the program shows: the game, from its start-up object on.
 void BuildContent() {
-    StartBootDemo();
+    automation::BootGame();
 }
 
 void Shutdown() {
@@ -131,6 +131,7 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
     automation::ScriptRun run;
     run.script = options.script;
     run.window = window.get();
+    run.probe = automation::MakeControllerProbe();
     run.processStart = start;
     const int code = automation::RunScript(run);
     storage::Prefs::Instance().Flush();

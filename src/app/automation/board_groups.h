@@ -8,12 +8,6 @@
 
 namespace bb::automation {
 
-struct Cell {
-    int x = 0;  // column
-    int y = 0;  // row, 0 at the top
-    friend bool operator==(Cell, Cell) = default;
-};
-
 // The cells of the group containing `start` (empty for an empty or out-of-board cell), in
 // the order they were reached.
 std::vector<Cell> GroupAt(const BoardIds& board, Cell start);

@@ -4,6 +4,7 @@
 // case the game fields of `state` read as zeros and `tap` answers an error).
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/math/vec.h"
 
@@ -12,6 +13,12 @@ namespace bb::automation {
 inline constexpr int kBoardSize = 10;
 // Colour ids, [row][column], row 0 at the top; 0 is an empty cell.
 using BoardIds = std::array<std::array<int, kBoardSize>, kBoardSize>;
+
+struct Cell {
+    int x = 0;  // column
+    int y = 0;  // row, 0 at the top
+    friend bool operator==(Cell, Cell) = default;
+};
 
 class GameProbe {
   public:
@@ -30,6 +37,8 @@ class GameProbe {
     // World position (screen pixels, y up) of the centre of cell (x column, y row); none when
     // the cell has no view yet.
     virtual std::optional<Vec2> CellWorldPosition(int x, int y) const = 0;
+    // The cells whose balls are bouncing as a hint right now, row by row.
+    virtual std::vector<Cell> ShowingHint() const { return {}; }
 };
 
 }  // namespace bb::automation

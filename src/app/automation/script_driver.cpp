@@ -365,12 +365,16 @@ ScriptDriver::Json ScriptDriver::CmdHint(std::string_view, const Args& args) {
     if (args.size() != 1)
         return Error("hint takes no arguments");
     const GameProbe* game = Game();
-    auto cells = Json::array();
-    if (game) {
-        for (const Cell c : LargestGroup(game->Board()))
-            cells.push_back(Json::array({c.x, c.y}));
-    }
-    return Json{{"hint", std::move(cells)}};
+    const auto cells = [](const std::vector<Cell>& list) {
+        auto out = Json::array();
+        for (const Cell c : list)
+            out.push_back(Json::array({c.x, c.y}));
+        return out;
+    };
+    if (!game)
+        return Json{{"hint", Json::array()}, {"showing", Json::array()}};
+    return Json{{"hint", cells(LargestGroup(game->Board()))},
+                {"showing", cells(game->ShowingHint())}};
 }
 
 ScriptDriver::Json ScriptDriver::CmdUntil(std::string_view, const Args& args) {

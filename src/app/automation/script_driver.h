@@ -20,7 +20,8 @@
 //   screenshot FILE.png the scene drawn by the software renderer at the screen's size
 //   log on|off          while on, each engine log line is also answered as {"log": "line"},
 //                       in order, before the answer of the command during which it was logged
-//   hint                {"hint": [[x, y], ...]}: the group the board's hint would show
+//   hint                {"hint": [[x, y], ...], "showing": [[x, y], ...]}: the group the
+//                       board's hint would show, and the cells bouncing as a hint now
 //   until COND [S]      run frames until COND holds, at most S seconds of game time (default
 //                       60): {"ok": true, "frames": n}; COND is playing, idle (not playing),
 //                       tappable, nopopup, popup:NAME or window:NAME

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ui/ui_binder.h"
 #include "framework/ui/ui_man.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
@@ -28,6 +29,31 @@ Node* OpenViewNamed(std::string_view name) {
     return nullptr;
 }
 
+// The node a named reference of the part at `view` points to (a node, or a component's node).
+Node* NamedReference(Node& view, std::string_view name) {
+    const UIBinder* binder = view.GetComponent<UIBinder>();
+    const Variable* variable = binder ? binder->variables.Find(name) : nullptr;
+    if (!variable)
+        return nullptr;
+    const VariableValue value = variable->GetValue();
+    if (Node* const* node = std::get_if<Node*>(&value))
+        return *node;
+    if (Component* const* component = std::get_if<Component*>(&value))
+        return *component ? (*component)->GetNode() : nullptr;
+    return nullptr;
+}
+
+// Below a view part: the child path, else a named reference of the part followed by the rest.
+Node* FindInView(Node& view, std::string_view rest) {
+    if (Node* child = view.Find(rest))
+        return child;
+    const auto slash = rest.find('/');
+    Node* named = NamedReference(view, rest.substr(0, slash));
+    if (!named || slash == std::string_view::npos)
+        return named;
+    return named->Find(rest.substr(slash + 1));
+}
+
 }  // namespace
 
 Node* ResolveNodePath(std::string_view path) {
@@ -38,7 +64,7 @@ Node* ResolveNodePath(std::string_view path) {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     if (Node* view = OpenViewNamed(head)) {
-        return slash == std::string_view::npos ? view : view->Find(path.substr(slash + 1));
+        return slash == std::string_view::npos ? view : FindInView(*view, path.substr(slash + 1));
     }
     return Scene::Instance().Find(path);
 }

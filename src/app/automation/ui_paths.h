@@ -3,8 +3,10 @@
 //
 // A path starts at a window or popup instance name ("popup_setting/btn_close",
 // "window_main_view/btn_settings"); when several open instances share the name, the one opened
-// last wins. A path whose first part names no open window or popup is looked up in the scene
-// from its roots ("UIRoot/loading").
+// last wins. Below it, the rest is a child path ("root/btn_play"), else its first part is a
+// named reference of the view part (its binder's variable, a node or a component's node) and
+// the rest a child path below that. A path whose first part names no open window or popup is
+// looked up in the scene from its roots ("UIRoot/loading").
 #include <string_view>
 
 #include <nlohmann/json.hpp>

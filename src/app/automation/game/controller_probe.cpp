@@ -2,6 +2,7 @@
 
 #include "game/board/grid.h"
 #include "game/board/tile_view.h"
+#include "game/board/views/tile.h"
 #include "game/flow/controller/game_controller.h"
 
 namespace bb::automation {
@@ -37,6 +38,21 @@ class ControllerProbe final : public GameProbe {
             return std::nullopt;
         const Vec3 p = cell->view->Position();
         return Vec2{p.x, p.y};
+    }
+
+    // A ball view animates its sequence only for the entry, the hint and the no-move flash;
+    // while the board takes taps only the hint can be running.
+    std::vector<Cell> ShowingHint() const override {
+        std::vector<Cell> cells;
+        Grid* grid = Controller().GetGrid();
+        if (!grid || !AcceptsTaps())
+            return cells;
+        for (const TileData& cell : grid->Tiles()) {
+            const auto* tile = dynamic_cast<const Tile*>(cell.view);
+            if (tile && cell.id != 0 && tile->IsAnimating())
+                cells.push_back({cell.x, cell.y});
+        }
+        return cells;
     }
 
   private:
