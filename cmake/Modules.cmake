@@ -34,7 +34,9 @@ function(bb_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE bb_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(props ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  # One variable only: a list here would be split into separate properties. The test presets
+  # set the SDL drivers for the whole suite.
+  set(props ENVIRONMENT "ALSOFT_DRIVERS=null")
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
