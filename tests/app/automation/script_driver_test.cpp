@@ -42,6 +42,7 @@ struct FakeGame final : GameProbe {
     bool taps = false;
     BoardIds board{};
     std::map<std::pair<int, int>, Vec2> cells;
+    std::vector<Cell> showing;
 
     bool Ready() const override { return ready; }
     int Level() const override { return level; }
@@ -50,6 +51,7 @@ struct FakeGame final : GameProbe {
     bool Playing() const override { return Clock::Instance().FrameCount() >= playingFromFrame; }
     bool AcceptsTaps() const override { return taps; }
     BoardIds Board() const override { return board; }
+    std::vector<Cell> ShowingHint() const override { return showing; }
     std::optional<Vec2> CellWorldPosition(int x, int y) const override {
         const auto it = cells.find({x, y});
         return it == cells.end() ? std::nullopt : std::optional<Vec2>(it->second);
@@ -411,13 +413,15 @@ TEST_F(DriverTest, UntilRunsFramesUntilTheConditionHolds) {
 }
 
 TEST_F(DriverTest, HintNamesTheLargestGroup) {
-    EXPECT_EQ(Ask("hint"), Json({{"hint", Json::array()}}));
+    EXPECT_EQ(Ask("hint"), Json({{"hint", Json::array()}, {"showing", Json::array()}}));
+    game->showing = {{0, 9}, {1, 9}};
     game->board[9][0] = game->board[9][1] = game->board[8][1] = 3;
     game->board[0][0] = game->board[0][1] = 5;
     const Json hint = Ask("hint")["hint"];
     ASSERT_EQ(hint.size(), 3u);
     for (const auto& cell : hint)
         EXPECT_EQ(game->board[cell[1].get<int>()][cell[0].get<int>()], 3) << cell.dump();
+    EXPECT_EQ(Ask("hint")["showing"], Json::parse("[[0, 9], [1, 9]]"));
 }
 
 TEST_F(DriverTest, ScreenshotWritesAPngOfTheScreenSize) {
