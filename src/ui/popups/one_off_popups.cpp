@@ -141,10 +141,9 @@ void PopupFirstWithdrawClaim::OpenWithdrawPage() {
 // ---- opening
 
 void InstallOneOffPopups() {
-    UIMan& ui = UIMan::Instance();
-    ui.RegisterPopupFactory(G::Address::PopupGuideMoney, [] { return Make<PopupGuideMoney>(); });
-    ui.RegisterPopupFactory(G::Address::PopupFirstFlower, [] { return Make<PopupFirstFlower>(); });
-    ui.RegisterPopupFactory(G::Address::PopupFirstWithdrawClaim,
+    PopupRegistry::Register(G::Address::PopupGuideMoney, [] { return Make<PopupGuideMoney>(); });
+    PopupRegistry::Register(G::Address::PopupFirstFlower, [] { return Make<PopupFirstFlower>(); });
+    PopupRegistry::Register(G::Address::PopupFirstWithdrawClaim,
                             [] { return Make<PopupFirstWithdrawClaim>(); });
 }
 
