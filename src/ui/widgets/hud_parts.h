@@ -13,7 +13,9 @@ struct HudAddress {
     static constexpr const char* UserFlowerInfo = "ui/hud/hud_user_flower_info";
     static constexpr const char* FlowerProgress = "ui/hud/hud_flower_progress";
     static constexpr const char* EntryVidade = "ui/hud/hud_entry_vidade";
+    // The guide bubble, its tail pointing down (a bar below it) or up (a bar above it).
     static constexpr const char* WithdrawPopup = "ui/hud/hud_withdraw_popup";
+    static constexpr const char* WithdrawPopupTop = "ui/hud/hud_withdraw_popup_top";
     static constexpr const char* LuckyDrawProgress = "ui/hud/hud_luckydraw_progress";
     static constexpr const char* BulletPopScreen = "ui/hud/hud_bullet_pop_screen";
 };
