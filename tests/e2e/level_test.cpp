@@ -1,0 +1,106 @@
+// A level from the player's side: taps, scores, the board's rules, the save file, the end of
+// a level and the next one.
+#include "game_fixture.h"
+
+using namespace bb::e2e;
+
+namespace {
+
+std::string TapCommand(Cell c) {
+    return "tap " + std::to_string(c.x) + " " + std::to_string(c.y);
+}
+
+Cell SingleBall(const BoardIds& board) {
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            if (board[y][x] != 0 && bb::automation::GroupAt(board, {x, y}).size() == 1)
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST_F(GameFixture, TapsScoreTheirGroupAndTheBoardFallsAndClosesLeft) {
+    Boot();
+    PlayUntilTappable();
+    BoardIds board = Board();
+    int expected = 0;
+    EXPECT_EQ(State()["score"], 0);
+    // The largest group, then whatever pair or group comes first, then a lone ball, which
+    // must change nothing.
+    for (int step = 0; step < 3; ++step) {
+        const auto moves = Moves(board);
+        ASSERT_FALSE(moves.empty());
+        Cell tap = step == 0 ? bb::automation::LargestGroup(board).front() : moves.front();
+        if (step == 2)
+            tap = SingleBall(board);
+        ASSERT_GE(tap.x, 0) << "no lone ball on this board";
+        const int n = static_cast<int>(bb::automation::GroupAt(board, tap).size());
+        Must(TapCommand(tap));
+        Settle();
+        if (n >= 2)
+            expected += GroupScore(n);
+        board = AfterTap(board, tap);
+        const Json s = State();
+        EXPECT_EQ(s["score"], expected) << "step " << step << ", group of " << n;
+        EXPECT_EQ(Board(), board) << "step " << step;
+        EXPECT_TRUE(s["playing"].get<bool>());
+    }
+}
+
+TEST_F(GameFixture, BoardEntrySavesTheLevelAndGoal) {
+    Boot();
+    PlayUntilTappable();
+    const Json s = State();
+    const int goal = s["goal"].get<int>();
+    EXPECT_GE(goal, 4000);
+    EXPECT_LT(goal, 8000);
+    const Json record = SavedRecord();
+    ASSERT_TRUE(record.is_object()) << "no save file after the board entry";
+    EXPECT_EQ(record["level"], 1);
+    EXPECT_EQ(record["score"], 0);
+    EXPECT_EQ(record["goalScore"], goal);
+
+    // Taps do not save; the next save (here the quit) carries the score.
+    const int n = TapHintGroup();
+    Settle();
+    EXPECT_EQ(SavedRecord()["score"], 0);
+    Must("quit");
+    EXPECT_EQ(SavedRecord()["score"], GroupScore(n));
+    EXPECT_EQ(SavedRecord()["goalScore"], goal);
+}
+
+TEST_F(GameFixture, LevelsEndByTheNoMovePathAndByClearingAndMoveOn) {
+    struct Case {
+        const char* label;
+        Aim aim;
+    };
+    Boot();
+    PlayUntilTappable();
+    for (const Case c : {Case{"board cleared", Aim::Clear}, Case{"no move left", Aim::Leave}}) {
+        const Json start = State();
+        const int level = start["level"].get<int>();
+        const Plan plan = SearchPlan(Board(), 200, c.aim);
+        ASSERT_EQ(plan.ballsLeft == 0, c.aim == Aim::Clear)
+            << c.label << ": no such plan for this board";
+        const int score = PlayLevelToEnd(plan.taps);
+        EXPECT_EQ(score, plan.score) << c.label;
+        EXPECT_EQ(bb::e2e::BallCount(Board()), plan.ballsLeft) << c.label;
+
+        // The finishing routine: 2.5 s after the end, the next level starts with a new goal.
+        EXPECT_EQ(State()["playing"], false);
+        logLines.clear();
+        const double ended = State()["time"].get<double>() - 1;  // PlayLevelToEnd waited 1 s
+        Must("until playing 30");
+        const Json next = State();
+        EXPECT_EQ(next["level"], level + 1) << c.label;
+        EXPECT_EQ(next["score"], 0) << c.label;
+        EXPECT_EQ(LogCount("OnFinishLevel -> Next Level：" + std::to_string(level + 1)), 1);
+        EXPECT_EQ(LogCount("开始关卡: " + std::to_string(level + 1)), 1);
+        EXPECT_GE(next["time"].get<double>() - ended, 2.5) << c.label;
+        EXPECT_EQ(SavedRecord()["level"], level + 1);
+        PlayUntilTappable();
+    }
+}
