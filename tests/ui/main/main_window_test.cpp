@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "economy/vendor/vendor.h"
+#include "framework/services/sound_man.h"
 #include "framework/ui/canvas_scaler.h"
 #include "framework/ui/ui_man.h"
 #include "game/flow/controller/game_controller.h"
@@ -97,6 +100,32 @@ TEST_F(MainWindowTest, EveryNamedPartIsFoundInTheTemplate) {
     Node* task = Part(game, "root/top/btn_task");
     ASSERT_NE(task, nullptr);
     EXPECT_FALSE(task->ActiveSelf());
+    EXPECT_TRUE(SoundMan::Instance().IsBGMStarted());
+}
+
+TEST_F(MainWindowTest, HeartbeatFirstPollsTheSdkTwoSecondsAfterInit) {
+    double enterTime = -1;
+    GameEntry::SetStepObserver([&](const std::string& step, float) {
+        if (step == "enter")
+            enterTime = Clock::Instance().Time();
+    });
+    GameController& game = Boot();
+    ASSERT_TRUE(Window(game).HeartBeatRunning());
+    Node* host = Part(game, "root/luckydraw_progress");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->ChildCount(), 1u);
+    Node* lucky = host->Child(0);
+    ASSERT_TRUE(lucky->ActiveSelf());
+    // The SDK turns the lucky draw off; the window notices at its next poll.
+    TamselBusiSDKStub::DebugLuckyDrawSwitch = false;
+    driver.RunSeconds(enterTime + WindowMainView::HEART_BEAT_INTERVAL - kFrameStep -
+                      Clock::Instance().Time());
+    EXPECT_TRUE(lucky->ActiveSelf()) << "polled before 2 s";
+    driver.RunSeconds(kFrameStep);
+    EXPECT_FALSE(lucky->ActiveSelf()) << "not polled at 2 s";
+    TamselBusiSDKStub::DebugLuckyDrawSwitch = true;
+    driver.RunSeconds(WindowMainView::HEART_BEAT_INTERVAL);
+    EXPECT_TRUE(lucky->ActiveSelf()) << "no second poll";
 }
 
 TEST_F(MainWindowTest, LevelBannerSlidesInHoldsAndLeavesBeforeTheBoardEnters) {
@@ -212,13 +241,43 @@ TEST_F(MainWindowTest, FlyingRedPacketPlaysItsClipAtTheBalanceIconAndHides) {
     EXPECT_FALSE(fly->ActiveSelf());
 }
 
-TEST_F(MainWindowTest, ScreenShowsTheBoardAfterEntry) {
+TEST_F(MainWindowTest, ScreenShowsEachColourAtItsCells) {
     GameController& game = Boot();
     RunUntil(game);
-    driver.RunSeconds(2);
+    driver.RunSeconds(2);  // the entry fall has landed
     auto shot = Shoot("main_window");
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->Width(), kW);
+    ASSERT_EQ(shot->Width(), kW);
+    // One probe per ball, left of its centre (clear of the symbol and the highlight):
+    // every ball of an id draws the same colour there, and different ids differ.
+    std::map<int, std::array<int, 3>> colourOf;
+    int probes = 0;
+    for (const TileData& cell : game.GetGrid()->Tiles()) {
+        if (cell.id == 0 || !cell.view)
+            continue;
+        const Vec3 world = cell.view->Position();
+        const int px = static_cast<int>(world.x) - 32, py = kH - static_cast<int>(world.y);
+        const std::uint8_t* p = &shot->Pixels()[(static_cast<std::size_t>(py) * kW + px) * 4];
+        const std::array<int, 3> rgb = {p[0], p[1], p[2]};
+        auto [it, fresh] = colourOf.emplace(cell.id, rgb);
+        if (!fresh) {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(rgb[c], it->second[c], 6) << cell.name;
+        }
+        ++probes;
+    }
+    EXPECT_GE(probes, 50);
+    for (auto a = colourOf.begin(); a != colourOf.end(); ++a) {
+        for (auto b = std::next(a); b != colourOf.end(); ++b) {
+            int diff = 0;
+            for (int c = 0; c < 3; ++c)
+                diff += std::abs(a->second[c] - b->second[c]);
+            EXPECT_GT(diff, 30) << "ids " << a->first << " and " << b->first
+                                << " look alike: " << a->second[0] << "," << a->second[1] << ","
+                                << a->second[2] << " vs " << b->second[0] << "," << b->second[1]
+                                << "," << b->second[2];
+        }
+    }
 }
 
 }  // namespace
