@@ -8,6 +8,7 @@
 #include "game/flow/prefs/flow_prefs.h"
 #include "platform/log/log.h"
 #include "platform/text/format/format.h"
+#include "platform/tween/node_tweens.h"
 #include "ui/level_info/ui_level_info.h"
 #include "ui/main/board_sound.h"
 #include "ui/main/board_view_factories.h"
@@ -99,6 +100,7 @@ void WindowMainView::Init() {
     if (Skeletal* fly = _txRedbagfly.Get()) {
         if (_userMoneyInfo)
             fly->GetNode()->SetWorldPosition(_userMoneyInfo->IconPos());
+        _redPacketHome = fly->GetNode()->LocalPosition();
         fly->GetNode()->SetActive(false);
     }
 
@@ -196,7 +198,9 @@ void WindowMainView::ShowRedPacketFlying() {
     Skeletal* fly = _txRedbagfly.Get();
     if (!fly)
         return;
-    fly->GetNode()->SetActive(true);
+    Node* node = fly->GetNode();
+    node->SetActive(true);
+    PlayRedPacketPath(node, fly->FindClip(kRedPacketClip));
     std::weak_ptr<UIElementBase> self = weak_from_this();
     SkeletalAnimationUtil::PlayAnim(
         fly, kRedPacketClip,
@@ -213,9 +217,33 @@ void WindowMainView::ShowRedPacketFlying() {
         _userMoneyInfo->StartMoneyPop(kMoneyPopDelay);
 }
 
+void WindowMainView::PlayRedPacketPath(Node* node, const SkeletalClip* clip) {
+    // The stand-in clip has no bones: its flight is played here, from above the board into the
+    // balance icon where Init parked the packet, over the clip's first 70 %.
+    _redPacketPath.Kill();
+    node->SetLocalPosition(_redPacketHome);
+    if (!clip)
+        return;
+    const float flight = clip->duration * 0.7f;
+    const Vec3 home = node->WorldPosition();
+    Vec3 from = home;
+    if (Node* board = _tileNode.Get())
+        from = board->WorldPosition();
+    node->SetWorldPosition(from);
+    node->SetLocalScale({1.8f, 1.8f, 1});
+    _redPacketPath = NewSequence();
+    _redPacketPath.Append(bb::Move(node, home, flight).SetEase(Ease::OutQuad))
+        .Join(bb::Scale(node, 1.0f, flight).SetEase(Ease::OutBack));
+}
+
 void WindowMainView::HideRedPacketFlying() {
-    if (Skeletal* fly = _txRedbagfly.Get())
-        fly->GetNode()->SetActive(false);
+    _redPacketPath.Kill();
+    if (Skeletal* fly = _txRedbagfly.Get()) {
+        Node* node = fly->GetNode();
+        node->SetLocalPosition(_redPacketHome);
+        node->SetLocalScale({1, 1, 1});
+        node->SetActive(false);
+    }
 }
 
 void WindowMainView::UpdateLocalLuckyDraw() {

@@ -14,6 +14,7 @@
 #include "platform/scene/graphic.h"
 #include "platform/scene/skeletal.h"
 #include "platform/scene/text.h"
+#include "platform/tween/tween.h"
 
 namespace bb {
 
@@ -86,6 +87,7 @@ class WindowMainView : public WindowBase {
     void InitTileSprites();
     Routine UpdateHeartBeat(float hearBeatInterval);
     void HeartBeatOnce();
+    void PlayRedPacketPath(Node* node, const SkeletalClip* clip);
 
     NodeRef _root, _top, _tileNode, _tileTemplate, _scoreTemplate, _scoreNode;
     ComponentRef<Text> _txtScore, _txtLevel, _txtGoal;
@@ -115,6 +117,8 @@ class WindowMainView : public WindowBase {
     int _userIconState = ICON_NONE;
     bool _hasWithdraw = false;  // the SDK's withdrawal flag at the last poll
     RoutineHandle _heartBeat;
+    Vec3 _redPacketHome;  // the packet's place at the balance icon (local)
+    SequenceHandle _redPacketPath;
 };
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -233,12 +234,24 @@ TEST_F(MainWindowTest, FlyingRedPacketPlaysItsClipAtTheBalanceIconAndHides) {
     Node* fly = Part(game, "root/tx_redbagfly");
     ASSERT_NE(fly, nullptr);
     EXPECT_FALSE(fly->ActiveSelf());
+    const Vec3 home = fly->WorldPosition();
+    Node* icon = Part(game, "root/top/user_money_info");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_LT(std::abs(home.y - icon->WorldPosition().y), 120.0f) << "not parked at the balance";
     game.ShowRedPacketFlying();
     EXPECT_TRUE(fly->ActiveSelf());
     auto* skeletal = fly->GetComponent<Skeletal>();
     ASSERT_NE(skeletal, nullptr);
-    driver.RunSeconds(skeletal->FindClip("start")->duration + 0.05);
+    ASSERT_NE(skeletal->FindClip("start"), nullptr);
+    const float clip = skeletal->FindClip("start")->duration;
+    driver.RunSeconds(clip * 0.3);
+    EXPECT_GT(std::abs(fly->WorldPosition().y - home.y), 50.0f) << "not in flight";
+    driver.RunSeconds(clip * 0.5);
+    EXPECT_NEAR(fly->WorldPosition().y, home.y, 0.5f) << "not landed at the balance";
+    EXPECT_TRUE(fly->ActiveSelf());
+    driver.RunSeconds(clip * 0.2 + 0.05);
     EXPECT_FALSE(fly->ActiveSelf());
+    EXPECT_NEAR(fly->WorldPosition().y, home.y, 0.5f);
 }
 
 TEST_F(MainWindowTest, ScreenShowsEachColourAtItsCells) {
