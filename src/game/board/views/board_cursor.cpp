@@ -51,6 +51,15 @@ void BoardCursor::OnDisable() {
     _listener = 0;
 }
 
+void BoardCursor::LateUpdate() {
+    Node* ring = _ring.Get();
+    Node* board = GetNode();
+    if (ring == nullptr || board == nullptr || !_shown)
+        return;
+    if (ring->SiblingIndex() != static_cast<int>(board->ChildCount()) - 1)
+        ring->SetAsLastSibling();
+}
+
 void BoardCursor::OnKey(Key key) {
     int dx = 0, dy = 0;
     switch (key) {

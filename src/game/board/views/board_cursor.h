@@ -42,6 +42,8 @@ class BoardCursor final : public Behaviour {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps the ring above the cells, which a sparkling cell may have moved past it.
+    void LateUpdate() override;
 
   private:
     void Reveal();

@@ -240,6 +240,9 @@ void Tile::ShowMergeFX() {
     // A second removal on this cell within the sparkle's time restarts it rather than letting
     // the first one hide the second early.
     _sparkle.Stop();
+    // The sparkle is larger than a cell: drawn after the neighbours so none of them covers it.
+    if (Node* view = _view.Get())
+        view->SetAsLastSibling();
     _sparkle = _routines.Start(Sparkle(_star, SPARKLE_TIME));
 }
 

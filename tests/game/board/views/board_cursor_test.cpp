@@ -87,6 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"OtherKeysDoNothing", {Key::Up, Key::Other, Key::Escape, Key::Up}, {0, 8}, {}}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(BoardCursorTest, RingStaysAboveACellThatSparkles) {
+    Press({Key::Enter});
+    grid.Find(2, 9)->view->ShowMergeFX();
+    Frames(1);
+    EXPECT_EQ(cursor->Ring()->SiblingIndex(), static_cast<int>(board->ChildCount()) - 1);
+}
+
 TEST_F(BoardCursorTest, HiddenUntilTheFirstKey) {
     EXPECT_FALSE(cursor->Shown());
     EXPECT_TRUE(cursor->Ring() == nullptr || !cursor->Ring()->ActiveSelf());

@@ -279,6 +279,14 @@ TEST_F(TileTest, SparkleShowsForHalfASecondBesideAHint) {
     EXPECT_FALSE(tile.Star()->ActiveSelf());
 }
 
+TEST_F(TileTest, SparklingCellIsDrawnAboveItsNeighbours) {
+    Tile& left = MakeTile(0, 0);
+    MakeTile(1, 0);
+    MakeTile(0, 1);
+    left.ShowMergeFX();
+    EXPECT_EQ(left.ViewNode()->SiblingIndex(), static_cast<int>(board->ChildCount()) - 1);
+}
+
 TEST_F(TileTest, ASecondSparkleIsNotCutShortByTheFirst) {
     Tile& tile = MakeTile(0, 0);
     tile.ShowMergeFX();
