@@ -314,6 +314,27 @@ TEST_F(TileTest, DestroyedPartLeavesTheViewHarmless) {
     Frames(60);
 }
 
+TEST_F(TileTest, PartWithoutIconGivesOneLineAndAHarmlessView) {
+    auto bare = Node::Create("bare", board.get());
+    TileData cell(2, 2);
+    log::Capture capture;
+    auto view = CreateTileView(bare.get(), board.get(), cell);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(capture.Count(), 1u);
+    cell.view = view.get();
+    cell.SetID(1);
+    view->SetIcons({std::make_shared<Sprite>()});
+    EXPECT_FLOAT_EQ(view->OnTileEnter(0.0f, 0.1f), 0.6f);
+    view->ShowHint(0.0f);
+    view->SetFlash(0.0f);
+    view->ShowMergeFX();
+    view->MoveOffsetBack(0, 102, 0.3f, Ease::OutBack);
+    Frames(120);
+    static_cast<Tile*>(view.get())->OnPress();
+    EXPECT_EQ(taps.size(), 1u) << "a ball without a picture is still a ball";
+    EXPECT_EQ(capture.Count(), 2u);
+}
+
 TEST_F(TileTest, PressAfterTheViewIsGoneDoesNothing) {
     TileData cell(0, 0);
     auto view = CreateTileView(tileTemplate, board.get(), cell);
