@@ -16,8 +16,10 @@
 #include "game/flow/controller/game_controller.h"
 #include "game/flow/entry/game_entry.h"
 #include "game/flow/prefs/flow_prefs.h"
+#include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
+#include "platform/net/http.h"
 #include "platform/random/random.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_drawer.h"
@@ -127,6 +129,30 @@ TEST_F(MainWindowTest, HeartbeatFirstPollsTheSdkTwoSecondsAfterInit) {
     TamselBusiSDKStub::DebugLuckyDrawSwitch = true;
     driver.RunSeconds(WindowMainView::HEART_BEAT_INTERVAL);
     EXPECT_TRUE(lucky->ActiveSelf()) << "no second poll";
+}
+
+TEST_F(MainWindowTest, AvatarLoadStartsAtTheHeartbeatAfterBindingAndAFailedOneIsNotRetried) {
+    GameController& game = Boot();
+    WindowMainView& window = Window(game);
+    Node* mask = Part(game, "root/top/avatar/mask_node");
+    ASSERT_NE(mask, nullptr);
+    driver.RunSeconds(WindowMainView::HEART_BEAT_INTERVAL * 2);
+    EXPECT_EQ(window.UserIconState(), WindowMainView::ICON_NONE) << "loading without an account";
+
+    // Nothing answers at the stub's avatar address: the download yields no image.
+    TamselBusiSDKStub::WX_USER_ICON = "http://127.0.0.1:9/avatar.png";
+    Vendor::Instance().SetIconLimits({64 * 1024, 500});
+    TamselBusiSDKStub::DebugWXBind = true;
+    log::Capture lines;
+    driver.RunSeconds(WindowMainView::HEART_BEAT_INTERVAL);
+    EXPECT_EQ(window.UserIconState(), WindowMainView::ICON_LOADING);
+    net::WaitForCompletion(std::chrono::milliseconds(5000));  // the refusal, delivered next frame
+    driver.RunSeconds(WindowMainView::HEART_BEAT_INTERVAL * 3);
+    EXPECT_EQ(window.UserIconState(), WindowMainView::ICON_LOADING);
+    EXPECT_FALSE(mask->ActiveSelf());
+    net::WaitForCompletion(std::chrono::milliseconds(200));
+    driver.RunFrames(2);
+    EXPECT_EQ(lines.CountContaining("avatar download failed"), 1u) << "the download was retried";
 }
 
 TEST_F(MainWindowTest, LevelBannerSlidesInHoldsAndLeavesBeforeTheBoardEnters) {
