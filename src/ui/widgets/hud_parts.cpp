@@ -15,11 +15,19 @@ Node* MountHudPart(Node* host, std::string_view address) {
     if (host->GetComponent<UIBinder>())
         return host;
     auto instance = ResMan::Clone(address, host);
-    if (!instance) {
+    UIBinder* binder = instance ? instance->GetComponent<UIBinder>() : nullptr;
+    if (!binder) {
         log::Error("<color=red>--- HUD part {} missing under {}</color>", address, host->Name());
+        if (instance)
+            Destroy(instance.get());
         return nullptr;
     }
-    return instance.get();
+    // The host carries a copy of the part's references (they still point into the instance),
+    // so the widget binds to the host: showing or hiding the widget is showing or hiding the
+    // host, as the window's layout expects.
+    host->AddComponent(binder->Clone());
+    Destroy(binder);
+    return host;
 }
 
 void RegisterHudComponents() {

@@ -20,9 +20,10 @@ struct HudAddress {
     static constexpr const char* BulletPopScreen = "ui/hud/hud_bullet_pop_screen";
 };
 
-// The node a widget binds to: `host` itself when it has a UIBinder, else a fresh instance of
-// `address` under it (its root is authored centred on the host, at its own size). Null for a null
-// host or a failed instance (one log line).
+// Puts the part `address` into `host` and returns the node a widget binds to: always `host`.
+// A host that already has a UIBinder is taken as it is; otherwise the part is instanced under
+// it (its root is authored centred on the host, at its own size) and its named references
+// move to the host. Null for a null host or a missing part (one log line).
 Node* MountHudPart(Node* host, std::string_view address);
 
 // Registers the reward layer's own components (UIBulletHead) with the component registry and

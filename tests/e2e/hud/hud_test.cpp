@@ -19,8 +19,10 @@ using Stub = bb::TamselBusiSDKStub;
 
 namespace {
 
-const std::string kMoney = "window_main_view/user_money_info/hud_user_money_info/root/canvas_money/txt_money";
-const std::string kFlowerText = "window_main_view/flower_progress/hud_flower_progress/root/txt_progress";
+const std::string kMoney =
+    "window_main_view/user_money_info/hud_user_money_info/root/canvas_money/txt_money";
+const std::string kFlowerText =
+    "window_main_view/flower_progress/hud_flower_progress/root/txt_progress";
 const std::string kFlowerBar1 = "window_main_view/flower_progress/hud_flower_progress/root/bar_1_g";
 const std::string kFlowerBar2 = "window_main_view/flower_progress/hud_flower_progress/root/bar_2_g";
 const std::string kBubble = "window_main_view/withdraw_popup_2/hud_withdraw_popup";
@@ -81,8 +83,8 @@ TEST_F(Hud, FlowerBarShowsTheRoundedUpPercentage) {
         const char* text;
         bool secondLook;
     };
-    for (const Case& c : {Case{0.499f, "50%", false}, Case{0.5f, "50%", true}, Case{0.001f, "1%", false},
-                          Case{0.0f, "0%", false}}) {
+    for (const Case& c : {Case{0.499f, "50%", false}, Case{0.5f, "50%", true},
+                          Case{0.001f, "1%", false}, Case{0.0f, "0%", false}}) {
         window->UpdateFlowerProgress(c.progress);
         EXPECT_EQ(TextAt(kFlowerText), c.text) << c.progress;
         EXPECT_EQ(Visible(kFlowerBar2), c.secondLook) << c.progress;
@@ -92,23 +94,27 @@ TEST_F(Hud, FlowerBarShowsTheRoundedUpPercentage) {
 
 TEST_F(Hud, GuideBubbleShowsThePhaseThreeLevel) {
     BootToWindow();
-    Must(R"(stub DebugGuideText {"phase":3,"firstValue":"2","secondValue":"5","showTime":0,"intervalTime":0})");
+    Must(
+        R"(stub DebugGuideText {"phase":3,"firstValue":"2","secondValue":"5","showTime":0,"intervalTime":0})");
     NextHeartBeat();
-    EXPECT_TRUE(Visible(kBubble)) << Node("window_main_view/withdraw_popup_2").dump() << Must("stub DebugGuideText").dump();
+    EXPECT_TRUE(Visible(kBubble));
     EXPECT_EQ(TextAt(kBubble + "/root/txt_info"),
               "再过<color=#DB8C4D>2</color>关\n即可升级<color=#FB7E3D>6</color>级");
 }
 
 TEST_F(Hud, GuideBubbleHidesForPhaseZeroAndPastTheLevelLimit) {
     BootToWindow();
-    Must(R"(stub DebugGuideText {"phase":4,"firstValue":"","secondValue":"","showTime":0,"intervalTime":0})");
+    Must(
+        R"(stub DebugGuideText {"phase":4,"firstValue":"","secondValue":"","showTime":0,"intervalTime":0})");
     NextHeartBeat();
     ASSERT_TRUE(Visible(kBubble));
-    Must(R"(stub DebugGuideText {"phase":0,"firstValue":"66.5","secondValue":"300","showTime":0,"intervalTime":0})");
+    Must(
+        R"(stub DebugGuideText {"phase":0,"firstValue":"66.5","secondValue":"300","showTime":0,"intervalTime":0})");
     NextHeartBeat();
     EXPECT_FALSE(Visible(kBubble));
 
-    Must(R"(stub DebugGuideText {"phase":4,"firstValue":"","secondValue":"","showTime":0,"intervalTime":0})");
+    Must(
+        R"(stub DebugGuideText {"phase":4,"firstValue":"","secondValue":"","showTime":0,"intervalTime":0})");
     bb::UserData data = bb::UserMan::Instance().GetUserData();
     data.userLevel = 28;
     bb::UserMan::Instance().SetUserData(data);
