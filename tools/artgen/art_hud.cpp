@@ -25,7 +25,7 @@ Canvas HudPlate(int w, int h) {
     const float r = h / 2.0f - 3;
     c.Fill(RoundedBox(3, 5, w - 3, h - 1, r), Solid(Hex(0x12061E, 0.35f)), 1.0f, 4.0f);
     c.Fill(RoundedBox(3, 3, w - 3, h - 3, r),
-           Linear({0, 3}, Hex(0x5A1630, 0.92f), {0, float(h - 3)}, Hex(0x2E0A24, 0.92f)));
+           Linear({0, 3}, Hex(0x4A2470, 0.94f), {0, float(h - 3)}, Hex(0x24103E, 0.94f)));
     c.Stroke(RoundedBox(4.5f, 4.5f, w - 4.5f, h - 4.5f, r - 1.5f), 2.5f,
              Solid(Hex(0xF4C430, 0.85f)));
     c.Fill(RoundedBox(10, 7, w - 10, h * 0.45f, r * 0.7f),
@@ -40,7 +40,7 @@ Canvas Gauge(int w, int h, bool fill, Rgba top, Rgba mid, Rgba bottom) {
     if (!fill) {
         c.Fill(RoundedBox(0, 0, w, h, r), Solid(Hex(0xF4C430, 0.9f)));
         c.Fill(RoundedBox(3, 3, w - 3, h - 3, r - 3),
-               Linear({0, 3}, Hex(0x1E0718), {0, float(h - 3)}, Hex(0x3A1230)));
+               Linear({0, 3}, Hex(0x1A0C2E), {0, float(h - 3)}, Hex(0x34204E)));
         return c;
     }
     const float m = 5;
@@ -156,11 +156,10 @@ Canvas AvatarFrame() {
 
 Canvas DefaultHead() {
     Canvas c(96, 96);
-    c.Fill(Circle(48, 48, 46), Linear({0, 2}, Hex(0xFFE6B0), {0, 94}, Hex(0xF5B85A)));
+    c.Fill(Circle(48, 48, 46), Linear({0, 2}, Hex(0xFFD27A), {0, 94}, Hex(0xF08A3C)));
     const Sdf disc = Circle(48, 48, 46);
-    c.Fill(Intersect(Ellipse(48, 98, 32, 28), disc), Solid(Hex(0xD52B31)));
-    c.Fill(Circle(48, 42, 18), Solid(Hex(0xD52B31)));
-    c.Fill(Circle(48, 42, 9), Solid(Hex(0xF4D405)));
+    c.Fill(Intersect(Ellipse(48, 96, 30, 26), disc), Solid(Hex(0xFFF6E6)));
+    c.Fill(Circle(48, 40, 17), Solid(Hex(0xFFF6E6)));
     return c;
 }
 
@@ -182,19 +181,20 @@ Canvas Gear() {
     return c;
 }
 
-// The Vidade badge: a red card with a gold rim and a lucky knot.
+// The Vidade badge: a red card with a gold rim, an inner gold line and a gloss, left plain
+// for its label.
 Canvas VidadeBadge() {
     Canvas c(150, 150);
     c.Fill(RoundedBox(12, 16, 138, 144, 30), Solid(Hex(0x12061E, 0.4f)), 1.0f, 6.0f);
     c.Fill(RoundedBox(12, 10, 138, 138, 30), Solid(kGold));
     c.Fill(RoundedBox(17, 15, 133, 133, 26),
            Linear({0, 15}, Lighten(kRed, 0.2f), {0, 133}, Darken(kRed, 0.25f)));
-    // A gold diamond in the middle.
-    const Sdf diamond = Polygon({{75, 26}, {120, 70}, {75, 114}, {30, 70}});
-    c.Fill(diamond, Solid(Hex(0xFFE27A)));
-    c.Fill(Polygon({{75, 34}, {112, 70}, {75, 106}, {38, 70}}),
-           Linear({0, 34}, Lighten(kRed, 0.1f), {0, 106}, Darken(kRed, 0.2f)));
-    c.Fill(RoundedBox(22, 18, 128, 48, 18), Solid(Hex(0xFFFFFF, 0.18f)), 1.0f, 3.0f);
+    c.Stroke(RoundedBox(26, 24, 124, 124, 18), 2.5f, Solid(Hex(0xFFE27A, 0.8f)));
+    // Corner knots.
+    for (P p : {P{34, 32}, P{116, 32}, P{34, 116}, P{116, 116}})
+        c.Fill(Polygon({{p.x, p.y - 6}, {p.x + 6, p.y}, {p.x, p.y + 6}, {p.x - 6, p.y}}),
+               Solid(Hex(0xFFE27A)));
+    c.Fill(RoundedBox(22, 18, 128, 52, 18), Solid(Hex(0xFFFFFF, 0.18f)), 1.0f, 3.0f);
     return c;
 }
 
@@ -269,9 +269,9 @@ bool WriteHud(const std::string& dir) {
     atlas.Add("flower_bar_bg", Gauge(560, 44, false, {}, {}, {}), {22, 22, 0, 0});
     atlas.Add("flower_bar_1", Gauge(560, 44, true, Hex(0xFFC2DA), Hex(0xFF6FA3), Hex(0xD81E5B)));
     atlas.Add("flower_bar_2", Gauge(560, 44, true, Hex(0xFFF6A8), kGold, Hex(0xE5700C)));
-    atlas.Add("lucky_bar_bg", Gauge(700, 48, false, {}, {}, {}), {24, 24, 0, 0});
+    atlas.Add("lucky_bar_bg", Gauge(560, 48, false, {}, {}, {}), {24, 24, 0, 0});
     atlas.Add("lucky_bar_fill",
-              Gauge(700, 48, true, Lighten(kOrange, 0.5f), kOrange, Darken(kRed, 0.05f)));
+              Gauge(560, 48, true, Lighten(kOrange, 0.5f), kOrange, Darken(kRed, 0.05f)));
     atlas.Add("pointer", Pointer());
     atlas.Add("bubble", Bubble(), Even(40));
     atlas.Add("bubble_tail", BubbleTail());
