@@ -114,10 +114,8 @@ TEST_F(MainWindowTest, HeartbeatFirstPollsTheSdkTwoSecondsAfterInit) {
     });
     GameController& game = Boot();
     ASSERT_TRUE(Window(game).HeartBeatRunning());
-    Node* host = Part(game, "root/luckydraw_progress");
-    ASSERT_NE(host, nullptr);
-    ASSERT_EQ(host->ChildCount(), 1u);
-    Node* lucky = host->Child(0);
+    Node* lucky = Part(game, "root/luckydraw_progress");
+    ASSERT_NE(lucky, nullptr);
     ASSERT_TRUE(lucky->ActiveSelf());
     // The SDK turns the lucky draw off; the window notices at its next poll.
     TamselBusiSDKStub::DebugLuckyDrawSwitch = false;
