@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/automation/board_groups.h"
+#include "app/automation/frame_profile.h"
 #include "app/automation/process_stats.h"
 #include "app/automation/ui_paths.h"
 #include "framework/ui/ui_man.h"
@@ -162,6 +163,7 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"hint", &ScriptDriver::CmdHint},
         {"until", &ScriptDriver::CmdUntil},
         {"perf", &ScriptDriver::CmdPerf},
+        {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
     if (it == handlers.end())
@@ -205,12 +207,18 @@ ScriptDriver::Json ScriptDriver::CmdSeconds(std::string_view, const Args& args) 
 }
 
 ScriptDriver::Json ScriptDriver::CmdTap(std::string_view, const Args& args) {
-    int x = 0, y = 0;
-    if (args.size() != 3 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || x < 0 ||
-        x >= kBoardSize || y < 0 || y >= kBoardSize) {
-        return Error("tap needs a column and a row, each 0 to 9");
-    }
     const GameProbe* game = Game();
+    int x = 0, y = 0;
+    if (args.size() == 2 && args[1] == "hint") {
+        const auto group = game ? LargestGroup(game->Board()) : std::vector<Cell>{};
+        if (group.empty())
+            return Error("no group to tap");
+        x = group.front().x;
+        y = group.front().y;
+    } else if (args.size() != 3 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || x < 0 ||
+               x >= kBoardSize || y < 0 || y >= kBoardSize) {
+        return Error("tap needs a column and a row, each 0 to 9, or hint");
+    }
     if (!game)
         return Error("no board yet");
     const auto position = game->CellWorldPosition(x, y);
@@ -436,6 +444,19 @@ ScriptDriver::Json ScriptDriver::CmdPerf(std::string_view, const Args& args) {
                 {"cpu_ms", ProcessCpuSeconds() * 1000.0},
                 {"peak_rss_kb", PeakRssKiB()},
                 {"frame", Clock::Instance().FrameCount()}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdProfile(std::string_view, const Args& args) {
+    std::int64_t n = 0;
+    const bool draw = args.size() == 3 && args[2] == "draw";
+    if ((args.size() != 2 && !draw) || !ParseNumber(args[1], n) || n < 1 || n > kMaxFrames)
+        return Error("profile needs a number of frames from 1 to 10000000, then draw or nothing");
+    const FrameProfile p = ProfileFrames(n, draw ? &_drawer : nullptr);
+    return Json{{"frames", p.frames},
+                {"median_ms", p.medianMs},
+                {"p90_ms", p.p90Ms},
+                {"max_ms", p.maxMs},
+                {"max_frame", p.maxFrame}};
 }
 
 }  // namespace bb::automation

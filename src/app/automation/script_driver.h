@@ -5,7 +5,8 @@
 //   frames N            run N frames of the fixed step
 //   seconds S           run frames until S seconds of game time have passed
 //   tap X Y             press and release the pointer at board cell (column X, row Y), routed
-//                       by hit testing like a real press, then run one frame
+//                       by hit testing like a real press, then run one frame; `tap hint`
+//                       taps the first cell of the group `hint` names
 //   click PATH          click the button at PATH with the pointer, then run one frame; an
 //                       inactive, non-interactable or covered button gets nothing (error)
 //   sdk JSON            deliver the rest of the line to the receiver "QvSdkCallback"
@@ -26,6 +27,9 @@
 //                       60): {"ok": true, "frames": n}; COND is playing, idle (not playing),
 //                       tappable, nopopup, popup:NAME or window:NAME
 //   perf                {"wall_ms", "cpu_ms", "peak_rss_kb", "frame"} of the process
+//   profile N [draw]    run N frames timing each on the main thread's CPU clock, each also
+//                       drawn by the software renderer with `draw`: {"frames", "median_ms",
+//                       "p90_ms", "max_ms", "max_frame"}
 // Blank lines and lines starting with '#' are not commands and get no answer. Unknown
 // commands and bad arguments answer an error and the script goes on. No exception leaves a
 // command. Main thread only.
@@ -98,6 +102,7 @@ class ScriptDriver {
     Json CmdHint(std::string_view rest, const Args& args);
     Json CmdUntil(std::string_view rest, const Args& args);
     Json CmdPerf(std::string_view rest, const Args& args);
+    Json CmdProfile(std::string_view rest, const Args& args);
 
     Sink _sink;
     std::shared_ptr<const GameProbe> _probe;

@@ -133,6 +133,10 @@ TEST_F(DriverTest, BadCommandsAnswerAnErrorAndTheScriptGoesOn) {
         "seconds nan",
         "seconds inf",
         "tap 1",
+        "tap hint",
+        "profile",
+        "profile 0",
+        "profile 5 fast",
         "tap 10 0",
         "tap 0 -1",
         "tap a b",
@@ -294,10 +298,14 @@ TEST_F(DriverTest, TapPressesTheCellThroughHitTesting) {
     EXPECT_FLOAT_EQ(presses[0].y, 200);
 
     EXPECT_EQ(Ask("tap 4 4"), Json({{"ok", true}}));  // a press on nothing is still a press
-    EXPECT_TRUE(Ask("tap 5 5").contains("error"));    // no view for that cell
+    game->board[3][2] = game->board[3][3] = 6;        // the only group starts at (2, 3)
+    EXPECT_EQ(Ask("tap hint"), Json({{"ok", true}}));
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_TRUE(Ask("tap 5 5").contains("error"));  // no view for that cell
     game->ready = false;
     EXPECT_TRUE(Ask("tap 2 3").contains("error"));
-    EXPECT_EQ(presses.size(), 1u);
+    EXPECT_TRUE(Ask("tap hint").contains("error"));
+    EXPECT_EQ(presses.size(), 2u);
 }
 
 TEST_F(DriverTest, StateReportsGameClockAndPrefs) {
@@ -442,6 +450,18 @@ TEST_F(DriverTest, ScreenshotWritesAPngOfTheScreenSize) {
     EXPECT_EQ(be32(16), 64);
     EXPECT_EQ(be32(20), 96);
     EXPECT_TRUE(Ask("screenshot " + (dir / "no/such/dir/shot.png").string()).contains("error"));
+}
+
+TEST_F(DriverTest, ProfileTimesEachFrame) {
+    Screen::Instance().SetSize(64, 64);
+    for (const char* command : {"profile 3", "profile 3 draw"}) {
+        const auto before = Clock::Instance().FrameCount();
+        const Json p = Ask(command);
+        EXPECT_EQ(p["frames"], 3) << command;
+        EXPECT_EQ(Clock::Instance().FrameCount(), before + 3) << command;
+        EXPECT_LE(p["median_ms"].get<double>(), p["max_ms"].get<double>()) << command;
+        EXPECT_GT(p["max_frame"].get<std::int64_t>(), before) << command;
+    }
 }
 
 TEST_F(DriverTest, PerfReportsProcessCosts) {
