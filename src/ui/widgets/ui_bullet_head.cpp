@@ -24,6 +24,10 @@ void UIBulletHead::SetHeadIcon(Image* icon) {
 }
 
 void UIBulletHead::OnCreate() {
+    Prepare();
+}
+
+void UIBulletHead::Prepare() {
     if (!_headIcon && GetNode())
         _headIcon = GetNode()->GetComponent<Image>();
     ShuffleHeaders();
@@ -41,6 +45,8 @@ void UIBulletHead::ShuffleHeaders() {
 }
 
 void UIBulletHead::Init() {
+    // A picker on a hidden card is asked before it was ever created.
+    Prepare();
     if (_headers.empty())
         return;
     if (_headerIndex >= static_cast<int>(_headers.size()) || _headerIndex < 0)

@@ -1,7 +1,9 @@
 #pragma once
 // The avatar picker of a barrage card: a component beside (or above) the avatar image that
-// puts the next picture of its list on it. The position in the list is shared by every
-// picker of the run, and the list is shuffled once per run, by the first picker created.
+// puts the next picture of its list on it. The barrage card adds it at run time from its
+// pictures; templates may also carry it once RegisterHudComponents has run. The position in the
+// list is shared by every picker of the run, and the list is shuffled once per run, by the first
+// picker created.
 //
 // Template fields: {"type": "UIBulletHead", "headIcon": "path to the Image, '' = this node",
 //                   "headers": ["atlas/sprite", ...]}
@@ -19,6 +21,8 @@ class UIBulletHead final : public Behaviour {
     using SpriteList = std::vector<std::shared_ptr<const Sprite>>;
 
     UIBulletHead() = default;
+    // A picker for the Image on its node, with its pictures known before it is created.
+    explicit UIBulletHead(SpriteList headers) : _headers(std::move(headers)) {}
     UIBulletHead(const UIBulletHead& other);
     const char* TypeName() const override { return "UIBulletHead"; }
     std::shared_ptr<Component> Clone() const override {
@@ -52,6 +56,9 @@ class UIBulletHead final : public Behaviour {
     void OnCreate() override;
 
   private:
+    // The icon defaults to the Image on the picker's node; shuffles once per run.
+    void Prepare();
+
     ComponentRef<Image> _headIcon;
     Image* _headIconRaw = nullptr;  // template-time reference, remapped on instancing
     SpriteList _headers;

@@ -19,6 +19,18 @@ void UIBulletPopScreen::OnCreateOver() {
     _txtInfo = FindUI<Text*>("txt_info");
     _txtDate = FindUI<Text*>("txt_date");
     _bulletHead = FindUI<UIBulletHead*>("bullet_head");
+    if (!_bulletHead) {
+        // The picker is made here, with the pictures the part supplies as hidden images.
+        UIBulletHead::SpriteList pictures;
+        if (Node* headers = FindUI<Node*>("headers")) {
+            for (const auto& child : headers->Children()) {
+                if (Image* image = child->GetComponent<Image>(); image && image->GetSprite())
+                    pictures.push_back(image->GetSprite());
+            }
+        }
+        if (Image* head = _userHead.Get())
+            _bulletHead = head->GetNode()->AddComponent<UIBulletHead>(std::move(pictures));
+    }
     if (Node* toast = _toast.Get()) {
         CanvasGroup* group = toast->GetComponent<CanvasGroup>();
         _toastGroup = group ? group : toast->AddComponent<CanvasGroup>();

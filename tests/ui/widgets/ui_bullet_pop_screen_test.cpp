@@ -104,6 +104,20 @@ TEST_F(Barrage, ACardReadsLikeAWithdrawalOfToday) {
     EXPECT_NE(screen->FindUI<Image*>("user_head")->GetSprite(), nullptr);
 }
 
+TEST_F(Barrage, EachCardTakesTheNextPictureOfThePart) {
+    Image* head = screen->FindUI<Image*>("user_head");
+    std::set<std::string> seen;
+    for (int card = 0; card < 6; ++card) {
+        screen->UpdateInfo();
+        ASSERT_NE(head->GetSprite(), nullptr);
+        seen.insert(head->GetSprite()->name);
+    }
+    EXPECT_EQ(seen.size(), 6u) << "six cards run through the six pictures";
+    for (const auto& name : seen)
+        EXPECT_EQ(name.rfind("avatar_", 0), 0u) << name;
+    EXPECT_TRUE(UIBulletHead::HasShuffled());
+}
+
 TEST(BarrageTexts, DateLineHasNoLeadingZeros) {
     EXPECT_EQ(UIBulletPopScreen::DateLine(2024, 3, 7), "2024年3月7日");
     EXPECT_EQ(UIBulletPopScreen::DateLine(2026, 12, 23), "2026年12月23日");
