@@ -5,6 +5,7 @@
 #include "app/automation/game/controller_probe.h"
 #include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
+#include "app/automation/startup_timing.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/log/log.h"
@@ -147,6 +148,7 @@ int Run(const Options& options) {
         return 2;
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
+    automation::LogStartupTimes(automation::MakeControllerProbe(), start);
     if (!options.script.empty())
         return RunScripted(options, start);
     return options.headless ? RunHeadless(options, start) : RunWindow(options, start);

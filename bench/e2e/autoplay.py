@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Plays Ball Bloom headless through `--script -`, always tapping the group the hint would show,
+until LEVELS levels are finished; prints the figures of the run as one JSON object.
+
+    bench/e2e/autoplay.py build/release/src/app/ballbloom --levels 1000 --time-scale 10
+"""
+import argparse
+import json
+import subprocess
+import sys
+import tempfile
+import time
+
+# Buttons that close the popups a long run meets (the rest of the reward layer stays quiet
+# under the offline stub).
+CLOSERS = {
+    "popup_guide_money": "btn_play",
+    "popup_first_flower": "btn_close",
+    "popup_first_withdraw_claim": "btn_go",
+}
+
+
+class Game:
+    def __init__(self, binary, args):
+        self.proc = subprocess.Popen([binary, "--headless", "--script", "-"] + args,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+
+    def ask(self, command):
+        self.proc.stdin.write(command + "\n")
+        self.proc.stdin.flush()
+        for line in self.proc.stdout:
+            answer = json.loads(line)
+            if not (len(answer) == 1 and "log" in answer):
+                return answer
+        raise RuntimeError("the game ended during: " + command)
+
+    def close_popups(self, popups):
+        for name in popups:
+            button = CLOSERS.get(name, "btn_close")
+            self.ask(f"click {name}/{button}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    parser.add_argument("--levels", type=int, default=1000)
+    parser.add_argument("--time-scale", default="10")
+    parser.add_argument("--seed", default="1")
+    opts = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as data_dir:
+        started = time.monotonic()
+        game = Game(opts.binary, ["--data-dir", data_dir, "--seed", opts.seed,
+                                  "--time-scale", opts.time_scale])
+        first_level = None
+        taps = stalls = 0
+        while True:
+            if "error" in game.ask("until tappable 120"):
+                state = game.ask("state")
+                if state["popups"]:
+                    game.close_popups(state["popups"])
+                    continue
+                stalls += 1
+                if stalls > 20:
+                    sys.exit("no tappable board: " + json.dumps(state)[:400])
+                continue
+            if first_level is None:
+                first_level = game.ask("state")["level"]
+            if "ok" in game.ask("tap hint"):
+                taps += 1
+            level = game.ask("state")["level"]
+            if level - first_level >= opts.levels:
+                break
+        perf = game.ask("perf")
+        game.ask("quit")
+        game.proc.wait()
+        wall = time.monotonic() - started
+    print(json.dumps({"levels": level - first_level, "taps": taps, "frames": perf["frame"],
+                      "game_seconds": round(perf["frame"] / 60 * float(opts.time_scale), 1),
+                      "wall_seconds": round(wall, 2), "cpu_seconds": round(perf["cpu_ms"] / 1000, 2),
+                      "peak_rss_kib": perf["peak_rss_kb"]}))
+
+
+if __name__ == "__main__":
+    main()
