@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <map>
 
 #include "platform/assets/asset_store.h"
 #include "platform/assets/scene_loaders.h"
 #include "platform/log/log.h"
+#include "platform/math/hex_color.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/node.h"
 
@@ -45,27 +45,17 @@ bool ReadFloats(const json& j, const char* key, float* out, std::size_t n) {
     return true;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+void BuildNode(Node& node, const json& desc, TemplateContext& ctx) {
+    node.SetActive(JsonBool(desc, "active", true));
+    node.SetAnchors(JsonVec2(desc, "anchorMin", node.AnchorMin()),
+                    JsonVec2(desc, "anchorMax", node.AnchorMax()));
+    node.SetPivot(JsonVec2(desc, "pivot", node.Pivot()));
+    node.SetSizeDelta(JsonVec2(desc, "size", node.SizeDelta()));
+    node.SetAnchoredPosition(JsonVec2(desc, "pos", node.AnchoredPosition()));
+    node.SetLocalScale(JsonVec3(desc, "scale", node.LocalScale()));
+    node.SetLocalRotation({0, 0, JsonFloat(desc, "rotation", 0)});
 
-void BuildNode(Node& node, const json& spec, TemplateContext& ctx) {
-    node.SetActive(JsonBool(spec, "active", true));
-    node.SetAnchors(JsonVec2(spec, "anchorMin", node.AnchorMin()),
-                    JsonVec2(spec, "anchorMax", node.AnchorMax()));
-    node.SetPivot(JsonVec2(spec, "pivot", node.Pivot()));
-    node.SetSizeDelta(JsonVec2(spec, "size", node.SizeDelta()));
-    node.SetAnchoredPosition(JsonVec2(spec, "pos", node.AnchoredPosition()));
-    node.SetLocalScale(JsonVec3(spec, "scale", node.LocalScale()));
-    node.SetLocalRotation({0, 0, JsonFloat(spec, "rotation", 0)});
-
-    if (auto it = spec.find("components"); it != spec.end() && it->is_array()) {
+    if (auto it = desc.find("components"); it != desc.end() && it->is_array()) {
         for (const json& c : *it) {
             const std::string type = JsonString(c, "type");
             if (type.empty()) {
@@ -93,11 +83,11 @@ void BuildNode(Node& node, const json& spec, TemplateContext& ctx) {
             }
         }
     }
-    if (auto it = spec.find("children"); it != spec.end() && it->is_array()) {
-        for (const json& childSpec : *it) {
-            auto child = Node::CreateDetached(JsonString(childSpec, "name", "node"));
+    if (auto it = desc.find("children"); it != desc.end() && it->is_array()) {
+        for (const json& childDesc : *it) {
+            auto child = Node::CreateDetached(JsonString(childDesc, "name", "node"));
             child->SetParent(&node);
-            BuildNode(*child, childSpec, ctx);
+            BuildNode(*child, childDesc, ctx);
         }
     }
 }
@@ -173,20 +163,11 @@ Color JsonColor(const json& j, const char* key, Color fallback) {
     }
     if (!it->is_string())
         return fallback;
-    const std::string s = it->get<std::string>();
-    if (s.size() != 7 && s.size() != 9)
+    // Only the full forms: "#RRGGBB" or "#RRGGBBAA".
+    const std::string& s = it->get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
         return fallback;
-    if (s[0] != '#')
-        return fallback;
-    float c[4] = {1, 1, 1, 1};
-    const std::size_t channels = (s.size() - 1) / 2;  // 3 or 4
-    for (std::size_t i = 0; i < channels; ++i) {
-        const int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
-        if (hi < 0 || lo < 0)
-            return fallback;
-        c[i] = (hi * 16 + lo) / 255.0f;
-    }
-    return {c[0], c[1], c[2], c[3]};
+    return ParseHexColor(std::string_view(s).substr(1)).value_or(fallback);
 }
 
 float JsonFloat(const json& j, const char* key, float fallback) {

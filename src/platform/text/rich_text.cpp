@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/math/hex_color.h"
+
 namespace bb {
 namespace {
 
@@ -36,37 +38,6 @@ std::string_view Unquote(std::string_view v) {
         return v.substr(1, v.size() - 2);
     }
     return v;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<Color> ParseHex(std::string_view hex) {
-    std::vector<int> d;
-    for (char c : hex) {
-        const int v = HexDigit(c);
-        if (v < 0)
-            return std::nullopt;
-        d.push_back(v);
-    }
-    auto byte = [&](std::size_t i) { return (d[i] * 16 + d[i + 1]) / 255.0f; };
-    switch (d.size()) {
-        case 3:
-            return Color{d[0] * 17 / 255.0f, d[1] * 17 / 255.0f, d[2] * 17 / 255.0f, 1.0f};
-        case 6:
-            return Color{byte(0), byte(2), byte(4), 1.0f};
-        case 8:
-            return Color{byte(0), byte(2), byte(4), byte(6)};
-        default:
-            return std::nullopt;
-    }
 }
 
 std::optional<float> ParseSize(std::string_view v, float current) {
@@ -226,7 +197,7 @@ std::optional<Color> ParseColorValue(std::string_view value) {
         return std::nullopt;
     }
     if (value.front() == '#') {
-        return ParseHex(value.substr(1));
+        return ParseHexColor(value.substr(1));
     }
     const std::string lower = Lower(value);
     for (const auto& named : kNamedColors) {
