@@ -45,9 +45,7 @@ TimerMan::TimerPtr TimerMan::GetTimer(const std::string& id, int duration, Hook 
     if (!record) {
         return nullptr;
     }
-    TimerPtr timer = SetupTimer(std::move(record));
-    timer->duration = duration;
-    timer->SetType(type);
+    TimerPtr timer = SetupConfigured(std::move(record), duration, type);
     timer->OnComplete = std::move(complete);
     timer->OnUpdate = std::move(updateHandle);
     return timer;
@@ -59,9 +57,7 @@ TimerMan::TimerPtr TimerMan::GetTimer(const std::string& id, int duration, Hook 
     if (!record) {
         return nullptr;
     }
-    TimerPtr timer = SetupTimer(std::move(record));
-    timer->duration = duration;
-    timer->SetType(type);
+    TimerPtr timer = SetupConfigured(std::move(record), duration, type);
     timer->OnTrigger = std::move(triggerHandle);
     return timer;
 }
@@ -78,12 +74,18 @@ std::shared_ptr<TimerData> TimerMan::RecordFor(const std::string& id) const {
     return record ? record : std::make_shared<TimerData>(id);
 }
 
+TimerMan::TimerPtr TimerMan::SetupConfigured(std::shared_ptr<TimerData> record, int duration,
+                                             TimerType type) {
+    TimerPtr timer = SetupTimer(std::move(record));
+    timer->duration = duration;
+    timer->SetType(type);
+    return timer;
+}
+
 TimerMan::TimerPtr TimerMan::CreateTimer(const std::string& id, int duration, Hook updateHandle,
                                          Hook complete, TimerType type) {
     TimerMan& man = Instance();
-    TimerPtr timer = man.SetupTimer(man.RecordFor(id));
-    timer->duration = duration;
-    timer->SetType(type);
+    TimerPtr timer = man.SetupConfigured(man.RecordFor(id), duration, type);
     timer->OnComplete = std::move(complete);
     timer->OnUpdate = std::move(updateHandle);
     timer->Start();
@@ -94,9 +96,7 @@ TimerMan::TimerPtr TimerMan::CreateTriggerTimer(const std::string& id, int durat
                                                 Hook triggerHandle, Hook updateHandle,
                                                 TimerType type) {
     TimerMan& man = Instance();
-    TimerPtr timer = man.SetupTimer(man.RecordFor(id));
-    timer->duration = duration;
-    timer->SetType(type);
+    TimerPtr timer = man.SetupConfigured(man.RecordFor(id), duration, type);
     timer->OnTrigger = std::move(triggerHandle);
     timer->OnUpdate = std::move(updateHandle);
     return timer;

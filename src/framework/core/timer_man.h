@@ -58,6 +58,8 @@ class TimerMan : public GSingleton<TimerMan> {
     TimerMan() = default;
 
     std::shared_ptr<TimerData> RecordFor(const std::string& id) const;
+    // SetupTimer on `record`, with its duration and type set.
+    TimerPtr SetupConfigured(std::shared_ptr<TimerData> record, int duration, TimerType type);
 
     TimerRecordList _ownRecords;
     ITimerRecordStore* _store = &_ownRecords;
