@@ -1,5 +1,3 @@
-#include <cstdint>
-
 #include "art.h"
 #include "atlas.h"
 #include "text_art.h"
@@ -9,18 +7,6 @@ namespace artgen {
 namespace {
 
 constexpr int kW = 1080, kH = 1920;
-
-// A fixed linear congruential sequence: the sky is the same on every run.
-class Lcg {
-  public:
-    float Next() {
-        _s = _s * 1664525u + 1013904223u;
-        return static_cast<float>(_s >> 8) / static_cast<float>(1u << 24);
-    }
-
-  private:
-    std::uint32_t _s = 20241223u;
-};
 
 Canvas Star(float radius, Rgba colour) {
     const int size = static_cast<int>(radius * 6) + 4;
@@ -42,17 +28,13 @@ Canvas Background(const std::string& fontPath) {
                                                                    {0.7f, Hex(0x45287E)},
                                                                    {1.0f, Hex(0x6A3A8F)}}));
     // Nebula glows: blue-violet high up, warm rose near the bottom.
-    c.Fill(Circle(250, 520, 520), Radial({250, 520}, 520, Hex(0x5B4BD6, 0.35f), Hex(0x5B4BD6, 0)),
-           1.0f, 40.0f);
-    c.Fill(Circle(880, 900, 480), Radial({880, 900}, 480, Hex(0xB04FC8, 0.25f), Hex(0xB04FC8, 0)),
-           1.0f, 40.0f);
-    c.Fill(Circle(540, 1900, 760), Radial({540, 1900}, 760, Hex(0xFF8A5C, 0.28f), Hex(0xFF8A5C, 0)),
-           1.0f, 40.0f);
+    Glow(c, 250, 520, 520, 0x5B4BD6, 0.35f, 40.0f);
+    Glow(c, 880, 900, 480, 0xB04FC8, 0.25f, 40.0f);
+    Glow(c, 540, 1900, 760, 0xFF8A5C, 0.28f, 40.0f);
     // Golden halo behind the title.
-    c.Fill(Circle(540, 640, 430), Radial({540, 640}, 430, Hex(0xFFD86B, 0.30f), Hex(0xFFD86B, 0)),
-           1.0f, 30.0f);
+    Glow(c, 540, 640, 430, 0xFFD86B, 0.30f, 30.0f);
 
-    Lcg rng;
+    Lcg rng(20241223u);
     const Canvas stars[] = {Star(1.6f, Hex(0xFFFFFF)), Star(2.4f, Hex(0xFFF3C2)),
                             Star(3.4f, Hex(0xD8E2FF))};
     for (int i = 0; i < 180; ++i) {

@@ -2,11 +2,11 @@
 // top bar, number plaques, icons, the flower gauges, the level banner, the guide bubble, the
 // barrage card and the praise words.
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 #include "art.h"
 #include "atlas.h"
+#include "palette.h"
 #include "text_art.h"
 
 namespace artgen {
@@ -14,20 +14,6 @@ namespace artgen {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-const Rgba kGold = Hex(0xF4D405);
-const Rgba kRed = Hex(0xD52B31);
-const Rgba kOrange = Hex(0xFB7E3D);
-
-class Lcg {
-  public:
-    float Next() {
-        _s = _s * 1664525u + 1013904223u;
-        return static_cast<float>(_s >> 8) / static_cast<float>(1u << 24);
-    }
-
-  private:
-    std::uint32_t _s = 7031985u;
-};
 
 Canvas Sky() {
     constexpr int w = 1080, h = 1920;
@@ -37,13 +23,10 @@ Canvas Sky() {
                                                                  {0.3f, Hex(0x1C1752)},
                                                                  {0.65f, Hex(0x35237A)},
                                                                  {1.0f, Hex(0x5A2F86)}}));
-    c.Fill(Circle(180, 420, 560), Radial({180, 420}, 560, Hex(0x4F5BE0, 0.30f), Hex(0x4F5BE0, 0)),
-           1.0f, 40.0f);
-    c.Fill(Circle(960, 1100, 520), Radial({960, 1100}, 520, Hex(0xB04FC8, 0.22f), Hex(0xB04FC8, 0)),
-           1.0f, 40.0f);
-    c.Fill(Circle(540, 1960, 800), Radial({540, 1960}, 800, Hex(0xFF8A5C, 0.24f), Hex(0xFF8A5C, 0)),
-           1.0f, 40.0f);
-    Lcg rng;
+    Glow(c, 180, 420, 560, 0x4F5BE0, 0.30f, 40.0f);
+    Glow(c, 960, 1100, 520, 0xB04FC8, 0.22f, 40.0f);
+    Glow(c, 540, 1960, 800, 0xFF8A5C, 0.24f, 40.0f);
+    Lcg rng(7031985u);
     for (int i = 0; i < 220; ++i) {
         const float x = rng.Next() * w, y = rng.Next() * h;
         const float r = 0.8f + 2.2f * rng.Next() * rng.Next();
@@ -54,8 +37,7 @@ Canvas Sky() {
         c.Fill(Circle(x, y, r), Solid({col.r, col.g, col.b, a}), 1.0f, 1.0f);
     }
     // A thin crescent moon high on the right.
-    c.Fill(Circle(900, 210, 90), Radial({900, 210}, 90, Hex(0xFFF4C0, 0.25f), Hex(0xFFF4C0, 0)),
-           1.0f, 20.0f);
+    Glow(c, 900, 210, 90, 0xFFF4C0, 0.25f, 20.0f);
     c.Fill(Subtract(Circle(900, 210, 46), Circle(922, 196, 42)), Solid(Hex(0xFFF1B8, 0.9f)));
     return c;
 }

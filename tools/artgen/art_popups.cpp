@@ -2,13 +2,11 @@
 
 #include "art.h"
 #include "atlas.h"
+#include "palette.h"
 
 namespace artgen {
 
 namespace {
-
-const Rgba kRed = Hex(0xD52B31);
-const Rgba kGold = Hex(0xF4D405);
 
 // A large red packet with a gold clasp, for the money guide.
 Canvas RedPacket() {

@@ -2,16 +2,11 @@
 
 #include "art.h"
 #include "atlas.h"
+#include "palette.h"
 
 namespace artgen {
 
 namespace {
-
-// The reward theme's palette.
-const Rgba kRed = Hex(0xD52B31);
-const Rgba kGold = Hex(0xF4D405);
-const Rgba kOrange = Hex(0xFB7E3D);
-const Rgba kTan = Hex(0xDB8C4D);
 
 // A pill or card with a vertical body gradient, a rim and a soft top gloss.
 Canvas Plate(int w, int h, float radius, Rgba top, Rgba bottom, Rgba rim, float rimWidth,

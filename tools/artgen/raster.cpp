@@ -129,6 +129,11 @@ Paint Radial(P centre, float radius, Rgba inner, Rgba outer) {
     };
 }
 
+void Glow(Canvas& c, float cx, float cy, float radius, unsigned rgb, float alpha, float softness) {
+    c.Fill(Circle(cx, cy, radius), Radial({cx, cy}, radius, Hex(rgb, alpha), Hex(rgb, 0)), 1.0f,
+           softness);
+}
+
 Canvas::Canvas(int width, int height)
     : _w(width), _h(height), _px(static_cast<std::size_t>(width) * height * 4, 0.0f) {}
 

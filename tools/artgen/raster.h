@@ -75,6 +75,23 @@ class Canvas {
     std::vector<float> _px;  // premultiplied RGBA
 };
 
+// A round glow: `rgb` at `alpha` in the centre, fading to transparent at `radius`.
+void Glow(Canvas& c, float cx, float cy, float radius, unsigned rgb, float alpha, float softness);
+
+// A fixed linear congruential sequence: the same seed draws the same picture on every run.
+class Lcg {
+  public:
+    explicit Lcg(std::uint32_t seed) : _s(seed) {}
+    // The next value in [0, 1).
+    float Next() {
+        _s = _s * 1664525u + 1013904223u;
+        return static_cast<float>(_s >> 8) / static_cast<float>(1u << 24);
+    }
+
+  private:
+    std::uint32_t _s;
+};
+
 // Saves a canvas as a PNG through SDL_image; false (and a message on stderr) on failure.
 bool SavePng(const Canvas& canvas, const std::string& path);
 
