@@ -92,10 +92,10 @@ void UIUserMoneyInfo::RaiseLayer(bool raised) {
 
 void UIUserMoneyInfo::StartMoneyPop(float delay) {
     _scaleSeq.Kill();
-    RaiseLayer(true);
     Text* text = _txtMoney.Get();
     if (!text)
         return;
+    RaiseLayer(true);
     Node* node = text->GetNode();
     node->SetLocalScale({1, 1, 1});
     std::weak_ptr<UIElementBase> weak = weak_from_this();
