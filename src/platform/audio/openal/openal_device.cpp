@@ -17,9 +17,15 @@ ALenum FormatOf(const AudioClip& clip) {
     return clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
-bool SourceActive(ALuint source) {
+// AL_PLAYING, AL_PAUSED, AL_STOPPED or AL_INITIAL; AL_STOPPED when the query fails.
+ALint SourceState(ALuint source) {
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+bool SourceActive(ALuint source) {
+    const ALint state = SourceState(source);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
@@ -257,9 +263,7 @@ void OpenAlDevice::PauseMusic() {
         _musicDelayPaused = true;
         return;
     }
-    ALint state = AL_STOPPED;
-    alGetSourcei(_musicSource, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) {
+    if (SourceState(_musicSource) == AL_PLAYING) {
         alSourcePause(_musicSource);
     }
 }
@@ -269,9 +273,7 @@ void OpenAlDevice::ResumeMusic() {
         _musicDelayPaused = false;
         return;
     }
-    ALint state = AL_STOPPED;
-    alGetSourcei(_musicSource, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED) {
+    if (SourceState(_musicSource) == AL_PAUSED) {
         alSourcePlay(_musicSource);
     }
 }
@@ -287,9 +289,7 @@ bool OpenAlDevice::IsMusicPlaying() const {
     if (_musicDelayLeft > 0) {
         return !_musicDelayPaused;
     }
-    ALint state = AL_STOPPED;
-    alGetSourcei(_musicSource, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return SourceState(_musicSource) == AL_PLAYING;
 }
 
 double OpenAlDevice::MusicPosition() const {
