@@ -21,6 +21,22 @@ struct Decimal {
     int pointPos = 0;
 };
 
+// Adds one in the last place of a string of decimal digits. A carry out of the first digit
+// prepends a '1', so the string grows by one digit; returns whether it did.
+bool AddOneInLastPlace(std::string& digits) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') {
+        digits[i - 1] = '0';
+        --i;
+    }
+    if (i == 0) {
+        digits.insert(digits.begin(), '1');
+        return true;
+    }
+    ++digits[i - 1];
+    return false;
+}
+
 // The exact value of `v` rounded to `sig` significant digits, half away from zero.
 // to_chars gives correctly rounded digits (ties to even on the exact binary value); asking for
 // many more digits than needed and rounding that string again is exact except when the longer
@@ -62,19 +78,9 @@ Decimal RoundSignificant(double v, int sig) {
     bool roundUp = mantissa[static_cast<std::size_t>(sig)] >= '5';
     std::string kept = mantissa.substr(0, static_cast<std::size_t>(sig));
     int pointPos = exponent + 1;
-    if (roundUp) {
-        int i = sig - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
-            kept[static_cast<std::size_t>(i)] = '0';
-            --i;
-        }
-        if (i < 0) {
-            kept.insert(kept.begin(), '1');
-            kept.pop_back();
-            ++pointPos;
-        } else {
-            ++kept[static_cast<std::size_t>(i)];
-        }
+    if (roundUp && AddOneInLastPlace(kept)) {
+        kept.pop_back();  // "99" became "100": keep `sig` digits
+        ++pointPos;
     }
     while (!kept.empty() && kept.back() == '0') {
         kept.pop_back();
@@ -104,18 +110,8 @@ std::string FixedFromDecimal(const Decimal& d, int decimals) {
         body[static_cast<std::size_t>(i)] = DigitAt(d, i + firstPos);
     }
     bool roundUp = DigitAt(d, count + firstPos) >= '5';
-    if (roundUp) {
-        int i = count - 1;
-        while (i >= 0 && body[static_cast<std::size_t>(i)] == '9') {
-            body[static_cast<std::size_t>(i)] = '0';
-            --i;
-        }
-        if (i < 0) {
-            body.insert(body.begin(), '1');
-            ++intDigits;
-        } else {
-            ++body[static_cast<std::size_t>(i)];
-        }
+    if (roundUp && AddOneInLastPlace(body)) {
+        ++intDigits;
     }
     bool isZero = std::all_of(body.begin(), body.end(), [](char c) { return c == '0'; });
     std::string out;
