@@ -12,7 +12,7 @@ struct Placement {
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 size{100, 100};
-    Vec2 anchored;
+    Vec2 anchored{};
     Vec3 scale{1, 1, 1};
     float angle = 0;
 };

@@ -162,8 +162,9 @@ TEST_F(MergeInfoViewTest, WordRisesFadesInHoldsAndFadesOut) {
     EXPECT_NEAR(RootY(), 0.0f, 0.01f);
     EXPECT_NEAR(words[shown]->Alpha(), 1.0f, 1e-4f);
     for (int i = 0; i < 3; ++i) {
-        if (i != shown)
+        if (i != shown) {
             EXPECT_FLOAT_EQ(words[i]->Alpha(), 0.0f);
+        }
     }
     Frames(36);  // the hold
     EXPECT_NEAR(words[shown]->Alpha(), 1.0f, 1e-4f);
@@ -180,8 +181,9 @@ TEST_F(MergeInfoViewTest, SecondMergeHidesTheFirstWordAtOnce) {
     ASSERT_GT(words[first]->Alpha(), 0.9f);
     info.Show();
     const int second = info.CurWord();
-    if (second != first)
+    if (second != first) {
         EXPECT_FLOAT_EQ(words[first]->Alpha(), 0.0f);
+    }
     EXPECT_FLOAT_EQ(words[second]->Alpha(), 0.0f);
     EXPECT_FLOAT_EQ(RootY(), UIMergeInfo::START_Y);
 }
