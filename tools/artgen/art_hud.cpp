@@ -98,10 +98,16 @@ Canvas Bubble() {
     return c;
 }
 
-Canvas BubbleTail() {
+// The tail under (pointing down) or over (pointing up) the bubble's body.
+Canvas BubbleTail(bool up) {
     Canvas c(48, 32);
-    c.Fill(Polygon({{2, 0}, {46, 0}, {24, 30}}), Solid(Hex(0xF2A63B)));
-    c.Fill(Polygon({{8, 0}, {40, 0}, {24, 23}}), Solid(Hex(0xFFEBC8)));
+    if (up) {
+        c.Fill(Polygon({{2, 32}, {46, 32}, {24, 2}}), Solid(Hex(0xF2A63B)));
+        c.Fill(Polygon({{8, 32}, {40, 32}, {24, 9}}), Solid(Hex(0xFFFDF4)));
+    } else {
+        c.Fill(Polygon({{2, 0}, {46, 0}, {24, 30}}), Solid(Hex(0xF2A63B)));
+        c.Fill(Polygon({{8, 0}, {40, 0}, {24, 23}}), Solid(Hex(0xFFEBC8)));
+    }
     return c;
 }
 
@@ -274,7 +280,8 @@ bool WriteHud(const std::string& dir) {
               Gauge(560, 48, true, Lighten(kOrange, 0.5f), kOrange, Darken(kRed, 0.05f)));
     atlas.Add("pointer", Pointer());
     atlas.Add("bubble", Bubble(), Even(40));
-    atlas.Add("bubble_tail", BubbleTail());
+    atlas.Add("bubble_tail", BubbleTail(false));
+    atlas.Add("bubble_tail_up", BubbleTail(true));
     for (int i = 0; i < 6; ++i)
         atlas.Add("avatar_" + std::to_string(i + 1), Avatar(i));
     atlas.Add("avatar_frame", AvatarFrame());

@@ -1,5 +1,6 @@
 // The reward layer as the player meets it in the booted game: balance, flower bar, guide
 // bubble, lucky draw progress, barrage and the settings page, driven through the script driver.
+#include <cstdlib>
 #include <string>
 
 #include "../game_fixture.h"
@@ -7,6 +8,7 @@
 #include "framework/services/sound_man.h"
 #include "game/data/user_man.h"
 #include "game/flow/controller/game_controller.h"
+#include "game/flow/entry/game_entry.h"
 #include "game/flow/prefs/flow_prefs.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
@@ -120,6 +122,31 @@ TEST_F(Hud, GuideBubbleHidesForPhaseZeroAndPastTheLevelLimit) {
     bb::UserMan::Instance().SetUserData(data);
     NextHeartBeat();
     EXPECT_FALSE(Visible(kBubble));
+}
+
+TEST_F(Hud, MoneyModeBubbleSitsUnderTheLuckyBarWithTheLevelText) {
+    // Start-up installs the stub with flowers on; switch them off before the window is made.
+    bb::GameEntry::SetStepObserver([](const std::string& step, float) {
+        if (step == "enter")
+            Stub::DebugFlowerSwitch = false;
+    });
+    BootToWindow();
+    bb::GameEntry::SetStepObserver(nullptr);
+    Must(
+        R"(stub DebugGuideText {"phase":2,"firstValue":"3","secondValue":"","showTime":0,"intervalTime":0})");
+    NextHeartBeat();
+    const std::string money = "window_main_view/withdraw_popup/hud_withdraw_popup_top";
+    EXPECT_TRUE(Visible(money));
+    EXPECT_EQ(TextAt(money + "/root/txt_info"),
+              "今日再过<color=#DB8C4D>3</color>关\n即可<color=#FB7E3D>提现</color>");
+    EXPECT_FALSE(Visible("window_main_view/withdraw_popup_2"));
+    EXPECT_FALSE(Visible("window_main_view/flower_progress"));
+    EXPECT_FALSE(Visible("window_main_view/user_flower_info"));
+    if (const char* shot = std::getenv("BB_HUD_SHOT")) {  // a picture of the layout, on demand
+        PlayUntilTappable();
+        NextHeartBeat();
+        Must(std::string("screenshot ") + shot);
+    }
 }
 
 TEST_F(Hud, FirstWithdrawalProgressGlidesToItsShare) {
