@@ -69,7 +69,10 @@ def main():
                 first_level = game.ask("state")["level"]
             if "ok" in game.ask("tap hint"):
                 taps += 1
-            level = game.ask("state")["level"]
+            state = game.ask("state")
+            # A popup over a board that still takes taps swallows them: close it first.
+            game.close_popups(state["popups"])
+            level = state["level"]
             if level - first_level >= opts.levels:
                 break
         perf = game.ask("perf")

@@ -13,28 +13,41 @@ BoardIds AfterTap(const BoardIds& board, Cell tap) {
     if (group.size() < 2)
         return board;
     BoardIds out = board;
-    for (const Cell c : group)
+    // The columns that fall span the group and at least the two middle columns.
+    int xmin = 4, xmax = 5;
+    for (const Cell c : group) {
         out[c.y][c.x] = 0;
-    // Fall: each column keeps its balls in order, packed at the bottom (row 9).
-    std::array<std::array<int, kBoardSize>, kBoardSize> columns{};  // [x][from the bottom]
-    std::array<int, kBoardSize> heights{};
-    for (int x = 0; x < kBoardSize; ++x) {
+        xmin = std::min(xmin, c.x);
+        xmax = std::max(xmax, c.x);
+    }
+    // Fall: each of those columns keeps its balls in order, packed at the bottom (row 9).
+    for (int x = xmin; x <= xmax; ++x) {
+        int to = kBoardSize - 1;
         for (int y = kBoardSize - 1; y >= 0; --y) {
-            if (out[y][x] != 0)
-                columns[x][heights[x]++] = out[y][x];
+            const int id = out[y][x];
+            if (id == 0)
+                continue;
+            out[y][x] = 0;
+            out[to--][x] = id;
         }
     }
-    // Close empty columns to the left.
-    BoardIds packed{};
-    int to = 0;
-    for (int x = 0; x < kBoardSize; ++x) {
-        if (heights[x] == 0)
+    // Empty columns from xmin rightwards close towards the left; those further left stay.
+    int to = xmin;
+    for (int x = xmin; x < kBoardSize; ++x) {
+        bool empty = true;
+        for (int y = 0; y < kBoardSize; ++y)
+            empty = empty && out[y][x] == 0;
+        if (empty)
             continue;
-        for (int i = 0; i < heights[x]; ++i)
-            packed[kBoardSize - 1 - i][to] = columns[x][i];
+        if (to != x) {
+            for (int y = 0; y < kBoardSize; ++y) {
+                out[y][to] = out[y][x];
+                out[y][x] = 0;
+            }
+        }
         ++to;
     }
-    return packed;
+    return out;
 }
 
 int BallCount(const BoardIds& board) {

@@ -15,8 +15,10 @@ constexpr int GroupScore(int n) {
     return 5 * n * (n + 1) / 2;
 }
 
-// The board after the group at `tap` is removed: balls fall into the holes below them, then
-// empty columns close towards the left. Unchanged when the tap hits no group of two or more.
+// The board after the group at `tap` is removed: in the columns the group spans (and at least
+// columns 4 and 5) balls fall into the holes below them, then empty columns from the leftmost
+// of those rightwards close towards the left. Unchanged when the tap hits no group of two or
+// more.
 BoardIds AfterTap(const BoardIds& board, Cell tap);
 
 int BallCount(const BoardIds& board);

@@ -1,6 +1,7 @@
 // A level from the player's side: taps, scores, the board's rules, the save file, the end of
 // a level and the next one.
 #include "game_fixture.h"
+#include "platform/storage/prefs.h"
 
 using namespace bb::e2e;
 
@@ -102,5 +103,33 @@ TEST_F(GameFixture, LevelsEndByTheNoMovePathAndByClearingAndMoveOn) {
         EXPECT_GE(next["time"].get<double>() - ended, 2.5) << c.label;
         EXPECT_EQ(SavedRecord()["level"], level + 1);
         PlayUntilTappable();
+    }
+}
+
+// Forty levels of hint play, each tap checked against the board model: the board after every
+// merge, each level's score, and the level number moving on by one.
+TEST_F(GameFixture, BoardModelAgreesOverFortyLevels) {
+    bb::storage::Prefs::Instance().SetInt("has_show_guide_money", 1);
+    Boot(11);
+    for (int played = 0; played < 40; ++played) {
+        PlayUntilTappable();
+        const int level = State()["level"].get<int>();
+        BoardIds board = Board();
+        int expected = 0;
+        for (int taps = 0; State()["playing"].get<bool>(); ++taps) {
+            ASSERT_LT(taps, 100) << "level " << level;
+            const auto group = bb::automation::LargestGroup(board);
+            ASSERT_FALSE(group.empty()) << "level " << level << " in play without a move";
+            Must(TapCommand(group.front()));
+            expected += GroupScore(static_cast<int>(group.size()));
+            board = AfterTap(board, group.front());
+            Settle(0);
+            ASSERT_EQ(Board(), board) << "level " << level << ", tap " << taps;
+        }
+        EXPECT_TRUE(Moves(board).empty()) << "level " << level << " ended with a move left";
+        Must("seconds 1");
+        EXPECT_EQ(State()["score"], expected) << "level " << level;
+        Must("until playing 30");
+        EXPECT_EQ(State()["level"], level + 1);
     }
 }

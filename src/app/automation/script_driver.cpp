@@ -163,6 +163,7 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"hint", &ScriptDriver::CmdHint},
         {"until", &ScriptDriver::CmdUntil},
         {"perf", &ScriptDriver::CmdPerf},
+        {"pick", &ScriptDriver::CmdPick},
         {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
@@ -444,6 +445,22 @@ ScriptDriver::Json ScriptDriver::CmdPerf(std::string_view, const Args& args) {
                 {"cpu_ms", ProcessCpuSeconds() * 1000.0},
                 {"peak_rss_kb", PeakRssKiB()},
                 {"frame", Clock::Instance().FrameCount()}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdPick(std::string_view, const Args& args) {
+    int x = 0, y = 0;
+    if (args.size() != 3 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || x < 0 ||
+        x >= kBoardSize || y < 0 || y >= kBoardSize) {
+        return Error("pick needs a column and a row, each 0 to 9");
+    }
+    const GameProbe* game = Game();
+    const auto position = game ? game->CellWorldPosition(x, y) : std::nullopt;
+    if (!position)
+        return Error("cell has no view");
+    const auto path = [](const Node* n) { return n ? Json(n->Path()) : Json(nullptr); };
+    const InputRouter& input = InputRouter::Instance();
+    return Json{{"hit", path(input.HitTest(*position))},
+                {"handler", path(input.HandlerAt(*position))}};
 }
 
 ScriptDriver::Json ScriptDriver::CmdProfile(std::string_view, const Args& args) {

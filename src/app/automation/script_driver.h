@@ -26,6 +26,8 @@
 //   until COND [S]      run frames until COND holds, at most S seconds of game time (default
 //                       60): {"ok": true, "frames": n}; COND is playing, idle (not playing),
 //                       tappable, nopopup, popup:NAME or window:NAME
+//   pick X Y            {"hit": PATH, "handler": PATH} at cell (X, Y): the graphic a press
+//                       there hits and the node that would handle it (null for none)
 //   perf                {"wall_ms", "cpu_ms", "peak_rss_kb", "frame"} of the process
 //   profile N [draw]    run N frames timing each on the main thread's CPU clock, each also
 //                       drawn by the software renderer with `draw`: {"frames", "median_ms",
@@ -102,6 +104,7 @@ class ScriptDriver {
     Json CmdHint(std::string_view rest, const Args& args);
     Json CmdUntil(std::string_view rest, const Args& args);
     Json CmdPerf(std::string_view rest, const Args& args);
+    Json CmdPick(std::string_view rest, const Args& args);
     Json CmdProfile(std::string_view rest, const Args& args);
 
     Sink _sink;

@@ -297,6 +297,8 @@ TEST_F(DriverTest, TapPressesTheCellThroughHitTesting) {
     EXPECT_FLOAT_EQ(presses[0].x, -300);
     EXPECT_FLOAT_EQ(presses[0].y, 200);
 
+    EXPECT_EQ(Ask("pick 2 3"), Json({{"hit", "root/t_2_3"}, {"handler", "root/t_2_3"}}));
+    EXPECT_EQ(Ask("pick 4 4"), Json({{"hit", nullptr}, {"handler", nullptr}}));
     EXPECT_EQ(Ask("tap 4 4"), Json({{"ok", true}}));  // a press on nothing is still a press
     game->board[3][2] = game->board[3][3] = 6;        // the only group starts at (2, 3)
     EXPECT_EQ(Ask("tap hint"), Json({{"ok", true}}));
