@@ -1,6 +1,7 @@
 #include "app/automation/frame_profile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,28 @@
 #include "platform/render/soft/soft_renderer.h"
 
 namespace bb::automation {
+namespace {
+
+struct Sample {
+    double ms;
+    std::int64_t frame;
+};
+
+FrameCosts Summarise(std::vector<Sample> samples) {
+    FrameCosts costs;
+    if (samples.empty())
+        return costs;
+    const auto worst = std::max_element(samples.begin(), samples.end(),
+                                        [](Sample a, Sample b) { return a.ms < b.ms; });
+    costs.maxMs = worst->ms;
+    costs.maxFrame = worst->frame;
+    std::sort(samples.begin(), samples.end(), [](Sample a, Sample b) { return a.ms < b.ms; });
+    costs.medianMs = samples[samples.size() / 2].ms;
+    costs.p90Ms = samples[std::min(samples.size() - 1, samples.size() * 9 / 10)].ms;
+    return costs;
+}
+
+}  // namespace
 
 FrameProfile ProfileFrames(std::int64_t n, SceneDrawer* drawer) {
     FrameProfile profile;
@@ -24,26 +47,27 @@ FrameProfile ProfileFrames(std::int64_t n, SceneDrawer* drawer) {
         renderer =
             std::make_unique<SoftRenderer>(Screen::Instance().Width(), Screen::Instance().Height());
     DrawList list;
-    std::vector<double> costs;
-    costs.reserve(static_cast<std::size_t>(n));
+    std::vector<Sample> cpu, wall;
+    cpu.reserve(static_cast<std::size_t>(n));
+    wall.reserve(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) {
-        const double start = ThreadCpuSeconds();
+        const double cpuStart = ProcessCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         FrameLoop::Instance().Step(kFrameStep);
         if (drawer) {
             drawer->Build(list);
             renderer->Draw(list);
         }
-        const double ms = (ThreadCpuSeconds() - start) * 1000.0;
-        if (ms > profile.maxMs) {
-            profile.maxMs = ms;
-            profile.maxFrame = Clock::Instance().FrameCount();
-        }
-        costs.push_back(ms);
+        const auto frame = Clock::Instance().FrameCount();
+        cpu.push_back({(ProcessCpuSeconds() - cpuStart) * 1000.0, frame});
+        wall.push_back(
+            {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+                 .count(),
+             frame});
     }
-    std::sort(costs.begin(), costs.end());
     profile.frames = n;
-    profile.medianMs = costs[costs.size() / 2];
-    profile.p90Ms = costs[std::min(costs.size() - 1, costs.size() * 9 / 10)];
+    profile.cpu = Summarise(std::move(cpu));
+    profile.wall = Summarise(std::move(wall));
     return profile;
 }
 

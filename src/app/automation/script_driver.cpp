@@ -469,11 +469,13 @@ ScriptDriver::Json ScriptDriver::CmdProfile(std::string_view, const Args& args) 
     if ((args.size() != 2 && !draw) || !ParseNumber(args[1], n) || n < 1 || n > kMaxFrames)
         return Error("profile needs a number of frames from 1 to 10000000, then draw or nothing");
     const FrameProfile p = ProfileFrames(n, draw ? &_drawer : nullptr);
-    return Json{{"frames", p.frames},
-                {"median_ms", p.medianMs},
-                {"p90_ms", p.p90Ms},
-                {"max_ms", p.maxMs},
-                {"max_frame", p.maxFrame}};
+    const auto costs = [](const FrameCosts& c) {
+        return Json{{"median_ms", c.medianMs},
+                    {"p90_ms", c.p90Ms},
+                    {"max_ms", c.maxMs},
+                    {"max_frame", c.maxFrame}};
+    };
+    return Json{{"frames", p.frames}, {"cpu", costs(p.cpu)}, {"wall", costs(p.wall)}};
 }
 
 }  // namespace bb::automation

@@ -29,9 +29,9 @@
 //   pick X Y            {"hit": PATH, "handler": PATH} at cell (X, Y): the graphic a press
 //                       there hits and the node that would handle it (null for none)
 //   perf                {"wall_ms", "cpu_ms", "peak_rss_kb", "frame"} of the process
-//   profile N [draw]    run N frames timing each on the main thread's CPU clock, each also
-//                       drawn by the software renderer with `draw`: {"frames", "median_ms",
-//                       "p90_ms", "max_ms", "max_frame"}
+//   profile N [draw]    run N frames timing each (process CPU time and wall time), each also
+//                       drawn by the software renderer with `draw`: {"frames", "cpu": COSTS,
+//                       "wall": COSTS}, COSTS = {"median_ms", "p90_ms", "max_ms", "max_frame"}
 // Blank lines and lines starting with '#' are not commands and get no answer. Unknown
 // commands and bad arguments answer an error and the script goes on. No exception leaves a
 // command. Main thread only.

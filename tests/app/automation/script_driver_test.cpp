@@ -461,8 +461,13 @@ TEST_F(DriverTest, ProfileTimesEachFrame) {
         const Json p = Ask(command);
         EXPECT_EQ(p["frames"], 3) << command;
         EXPECT_EQ(Clock::Instance().FrameCount(), before + 3) << command;
-        EXPECT_LE(p["median_ms"].get<double>(), p["max_ms"].get<double>()) << command;
-        EXPECT_GT(p["max_frame"].get<std::int64_t>(), before) << command;
+        for (const char* clock : {"cpu", "wall"}) {
+            const Json& c = p[clock];
+            EXPECT_LE(c["median_ms"].get<double>(), c["p90_ms"].get<double>()) << command;
+            EXPECT_LE(c["p90_ms"].get<double>(), c["max_ms"].get<double>()) << command;
+            EXPECT_GT(c["max_frame"].get<std::int64_t>(), before) << command;
+            EXPECT_LE(c["max_frame"].get<std::int64_t>(), before + 3) << command;
+        }
     }
 }
 
