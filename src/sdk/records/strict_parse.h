@@ -16,14 +16,8 @@ namespace bb::sdk_records {
 
 namespace detail {
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using bb::json::detail::IsOptional;
+using bb::json::detail::IsVector;
 
 // Empty when `j` may be read into a T; else where and why not.
 template <class T>
