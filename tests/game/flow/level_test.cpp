@@ -109,7 +109,18 @@ INSTANTIATE_TEST_SUITE_P(Flags, GuideTest,
                                            GuideCase{0, false, true, true},
                                            GuideCase{1, false, true, false},
                                            GuideCase{-1, true, true, false},
-                                           GuideCase{-1, false, false, true}));
+                                           GuideCase{-1, false, false, true}),
+                         [](const ::testing::TestParamInfo<GuideCase>& info) {
+                             const GuideCase& c = info.param;
+                             std::string name = c.storedFlag < 0
+                                                    ? std::string("FlagAbsent")
+                                                    : "Flag" + std::to_string(c.storedFlag);
+                             if (c.sdkHidesGuide)
+                                 name += "SdkHidesGuide";
+                             if (!c.popupOpens)
+                                 name += "PopupCannotOpen";
+                             return name;
+                         });
 
 // Save throttle: each event happens at a run time; between events the score changes, so the
 // save file tells which events saved.
@@ -160,7 +171,19 @@ INSTANTIATE_TEST_SUITE_P(Timelines, SaveThrottleTest,
                                                                  {3.5, SaveStep::Pause, true}},
                                            std::vector<SaveStep>{{4.0, SaveStep::FocusLost, true},
                                                                  {5.0, SaveStep::FocusLost, false},
-                                                                 {7.5, SaveStep::Pause, true}}));
+                                                                 {7.5, SaveStep::Pause, true}}),
+                         [](const ::testing::TestParamInfo<std::vector<SaveStep>>& info) {
+                             std::string name;
+                             for (const SaveStep& step : info.param) {
+                                 if (!name.empty())
+                                     name += "_";
+                                 name += (step.kind == SaveStep::Pause       ? "Pause"
+                                          : step.kind == SaveStep::FocusLost ? "FocusLost"
+                                                                             : "Quit") +
+                                         std::to_string(static_cast<int>(step.at * 10)) + "ds";
+                             }
+                             return name;
+                         });
 
 TEST_F(LevelTest, PauseResumeAndFocusGainDoNotSave) {
     GameController& game = BootPlaying();

@@ -51,7 +51,12 @@ TEST_P(BulletSwitchTest, ReadsOnOnlyForOneAndWritesOneWhenAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(Values, BulletSwitchTest,
                          ::testing::Values(SwitchCase{-1, true, 1}, SwitchCase{1, true, 1},
-                                           SwitchCase{0, false, 0}, SwitchCase{2, false, 2}));
+                                           SwitchCase{0, false, 0}, SwitchCase{2, false, 2}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return info.param.stored < 0
+                                        ? std::string("Absent")
+                                        : "Stored" + std::to_string(info.param.stored);
+                         });
 
 TEST_F(PrefsTest, WritesAreFlushedAtOnce) {
     GameController::SetBulletScreenSwitch(false);

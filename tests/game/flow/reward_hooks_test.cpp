@@ -72,7 +72,11 @@ TEST_P(FlowerTest, FlowerStopsAtTheLevelTargetAndTheNextLevelRaisesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, FlowerTest,
                          ::testing::Values(FlowerCase{4, 0.02f, 0.04f}, FlowerCase{2, 0.02f, 0.04f},
-                                           FlowerCase{1, 0.01f, 0.02f}));
+                                           FlowerCase{1, 0.01f, 0.02f}),
+                         [](const ::testing::TestParamInfo<FlowerCase>& info) {
+                             return "ScoreIsGoalTimes" + std::to_string(info.param.scoreNumerator) +
+                                    "Halves";
+                         });
 
 TEST_F(RewardTest, FullFlowerIsReportedAndStartsOver) {
     GameController& game = BootPlaying();

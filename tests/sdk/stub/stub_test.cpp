@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/log/log.h"
 #include "sdk/bridge/log.h"
 #include "sdk/bridge/receivers.h"
@@ -156,7 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Names, StubSettings,
                                            SettingCase{"DebugLuckyData", "1700000000000", true,
                                                        "1700000000000"},
                                            SettingCase{"DebugLuckyData", "none", true, "none"},
-                                           SettingCase{"NoSuchSetting", "1", false, nullptr}));
+                                           SettingCase{"NoSuchSetting", "1", false, nullptr}),
+                         [](const ::testing::TestParamInfo<SettingCase>& info) {
+                             std::string name = std::string(info.param.name) + "_";
+                             for (const char* p = info.param.value; *p; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
 
 TEST(BusiStub, EverySettingNameReadsBack) {
     for (const std::string& name : Stub::SettingNames()) {

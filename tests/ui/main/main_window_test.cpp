@@ -209,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{true, 5, 3, true,
                 "再过 <color=#FB7E3D>2</color> 关，可提现 <color=#FB7E3D>0.3</color> 元"},
         TipCase{true, 5, 5, false, ""}, TipCase{true, 5, 7, false, ""},
-        TipCase{false, 5, 3, false, ""}));
+        TipCase{false, 5, 3, false, ""}),
+    [](const ::testing::TestParamInfo<TipCase>& info) {
+        const TipCase& c = info.param;
+        return "Limit" + std::to_string(c.limit) + "Succ" + std::to_string(c.succ) +
+               (c.tipSwitch ? "" : "TipOff");
+    });
 
 struct ScreenCase {
     int width, height;
@@ -229,7 +234,11 @@ TEST_P(LongScreenTest, TopBarMovesDownOnlyOnLongScreens) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LongScreenTest,
                          ::testing::Values(ScreenCase{1080, 1920, 0}, ScreenCase{1080, 2400, -80},
-                                           ScreenCase{1536, 2048, 0}));
+                                           ScreenCase{1536, 2048, 0}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_F(MainWindowTest, WithoutTheBannerTheBoardEntersAtOnce) {
     TamselBusiSDKStub::DebugOScore = true;
