@@ -1,6 +1,8 @@
 #pragma once
 // Boots the whole game on the headless loop with the offline stub, a fresh data directory and a
 // seeded generator; helpers to step frames and reach the controller.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +25,8 @@ class FlowTest : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = std::filesystem::temp_directory_path() /
-                  ("bb_flow_" + std::string(info->test_suite_name()) + "_" + info->name());
+                  ("bb_flow_" + std::to_string(::getpid()) + "_" +
+                   std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         storage::SetDataDir(dataDir);

@@ -1,5 +1,7 @@
 // The main window on the headless loop: its parts and widgets, the level banner, the reward
 // layer's switch, and what the software renderer draws of it.
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -40,7 +42,8 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() / ("bb_main_" + std::string(info->name()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("bb_main_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         storage::SetDataDir(dataDir);
