@@ -10,6 +10,7 @@ ScoreItemView::ScoreItemView(Node* root) : _root(root) {
     if (label == nullptr && root != nullptr)
         label = root->GetComponentInChildren<Text>(true);
     _txtScore = WeakOf(label);
+    _txtShadow = WeakOf(views::LookupComponent<Text>(root, "txt_shadow"));
 }
 
 Text* ScoreItemView::Label() const {
@@ -17,9 +18,16 @@ Text* ScoreItemView::Label() const {
     return label != nullptr && _root.Get() != nullptr ? label.get() : nullptr;
 }
 
+Text* ScoreItemView::Shadow() const {
+    auto shadow = _txtShadow.lock();
+    return shadow != nullptr && _root.Get() != nullptr ? shadow.get() : nullptr;
+}
+
 void ScoreItemView::SetText(const std::string& text) {
     if (Text* label = Label())
         label->SetText(text);
+    if (Text* shadow = Shadow())
+        shadow->SetText(text);
 }
 
 void ScoreItemView::SetActive(bool active) {

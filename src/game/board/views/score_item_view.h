@@ -1,7 +1,9 @@
 #pragma once
-// The drawing side of a score label: a view part whose text "txt_score" shows the amount. The
-// label's state and flight live in ScoreItem; this view mirrors them onto the part. Copies are
-// placed beside the template under the same parent. Harmless once the part is destroyed.
+// The drawing side of a score label: a view part whose text "txt_score" shows the amount, with
+// an optional dark copy "txt_shadow" drawn beneath it so that the amount stays legible over balls
+// of its own colour and over the removal sparkle. The label's state and flight live in
+// ScoreItem; this view mirrors them onto the part. Copies are placed beside the template under
+// the same parent. Harmless once the part is destroyed.
 #include <memory>
 #include <string>
 
@@ -24,10 +26,13 @@ class ScoreItemView final : public IScoreItemView {
 
     Node* Root() const { return _root.Get(); }
     Text* Label() const;
+    // Null when the part has no shadow.
+    Text* Shadow() const;
 
   private:
     NodeRef _root;
     std::weak_ptr<Text> _txtScore;
+    std::weak_ptr<Text> _txtShadow;
 };
 
 // The view over the score label template itself; null for a null template.

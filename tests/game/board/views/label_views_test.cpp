@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "game/board/grid.h"
 #include "game/board/merge_info.h"
@@ -108,6 +109,25 @@ TEST_F(LabelViewsTest, LandedLabelSitsExactlyOnTheAnchor) {
     ASSERT_EQ(seen, scoreTemplate);
     EXPECT_NEAR(scoreTemplate->WorldPosition().x, to.x, 0.01f);
     EXPECT_NEAR(scoreTemplate->WorldPosition().y, to.y, 0.01f);
+}
+
+// The dark copy under the amount keeps it legible over a ball of the label's own colour: it
+// shows the same amount, in every copy of the label, and is drawn first.
+TEST_F(LabelViewsTest, ShadowShowsTheAmountBeneathTheLabelInEveryCopy) {
+    ScoreItem item(CreateScoreItemView(scoreTemplate));
+    auto copy = item.Clone();
+    ASSERT_NE(copy, nullptr);
+    item.SetScore(35);
+    copy->SetScore(140);
+    for (auto [root, amount] :
+         {std::pair{scoreTemplate, "35"}, std::pair{labels->Child(1), "140"}}) {
+        ASSERT_NE(root, nullptr);
+        Node* shadow = root->Find("txt_shadow");
+        ASSERT_NE(shadow, nullptr) << root->Name();
+        EXPECT_EQ(shadow->GetComponent<Text>()->GetText(), amount);
+        EXPECT_EQ(LabelText(root), amount);
+        EXPECT_LT(shadow->SiblingIndex(), root->Find("txt_score")->SiblingIndex());
+    }
 }
 
 TEST_F(LabelViewsTest, LabelViewOutlivingItsPartIsHarmless) {
