@@ -1,6 +1,8 @@
 // Where the main window's parts land on phone, long phone and tablet screens: the background
 // covers the whole screen, and the HUD around the board keeps clear of the top bar (which long
 // screens lower by the safe band) and of the board itself.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,8 +69,8 @@ class MainLayoutTest : public ::testing::TestWithParam<Screen> {
   protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("bb_layout_" + std::to_string(GetParam().width) + "x" +
-                   std::to_string(GetParam().height));
+                  ("bb_layout_" + std::to_string(::getpid()) + "_" +
+                   std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         storage::SetDataDir(dataDir);
