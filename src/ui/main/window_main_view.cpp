@@ -69,6 +69,7 @@ void WindowMainView::OnCreateOver() {
     _userFlowerInfoNode = FindUI<Node*>("user_flower_info");
     _flowerProgressNode = FindUI<Node*>("flower_progress");
     _activityNewYear = FindUI<Node*>("activity_new_year");
+    _fireworks = FireworksShow(FindUI<Node*>("fireworks"));
 }
 
 void WindowMainView::Init() {
@@ -192,6 +193,10 @@ void WindowMainView::EnterLevel(int level, int goal, std::function<void()> callb
 void WindowMainView::ShowMergeInfo() {
     if (_mergeInfo)
         _mergeInfo->Show();
+}
+
+void WindowMainView::ShowFireworks() {
+    _fireworks.Play();
 }
 
 void WindowMainView::ShowRedPacketFlying() {

@@ -15,6 +15,7 @@
 #include "platform/scene/skeletal.h"
 #include "platform/scene/text.h"
 #include "platform/tween/tween.h"
+#include "ui/main/fireworks_show.h"
 
 namespace bb {
 
@@ -62,6 +63,9 @@ class WindowMainView : public WindowBase {
     // back at once when the SDK hides the banner.
     void EnterLevel(int level, int goal, std::function<void()> callback);
     void ShowMergeInfo();
+    // Firework bursts over the board at the level's end.
+    void ShowFireworks();
+    const FireworksShow& Fireworks() const { return _fireworks; }
     void ShowRedPacketFlying();
     void HideRedPacketFlying();
     void UpdateLocalLuckyDraw();
@@ -114,6 +118,7 @@ class WindowMainView : public WindowBase {
     std::shared_ptr<UIWithdrawPopup> _withdrawBubble;
 
     TileSpritesLib _tileSprites;
+    FireworksShow _fireworks;
     int _userIconState = ICON_NONE;
     bool _hasWithdraw = false;  // the SDK's withdrawal flag at the last poll
     RoutineHandle _heartBeat;

@@ -290,6 +290,40 @@ TEST_F(MainWindowTest, FlyingRedPacketPlaysItsClipAtTheBalanceIconAndHides) {
     EXPECT_NEAR(fly->WorldPosition().y, home.y, 0.5f);
 }
 
+// The bursts over the board at a level's end: the first flashes at once, the others follow in
+// turn, and all are gone again while the finished board still waits for the next level.
+TEST_F(MainWindowTest, LevelEndFireworksBurstInTurnAndAreGoneBeforeTheNextLevel) {
+    GameController& game = Boot();
+    RunUntil(game);
+    const FireworksShow& show = Window(game).Fireworks();
+    ASSERT_GE(show.BurstCount(), 3);
+    Node* host = Part(game, "root/fireworks");
+    ASSERT_NE(host, nullptr);
+    const auto lit = [&] {
+        int n = 0;
+        for (const auto& burst : host->Children()) {
+            const Graphic* image = burst->GetComponent<Graphic>();
+            if (burst->ActiveSelf() && image && image->GetColor().a > 0.05f)
+                ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(lit(), 0);
+    const int level = game.CurLevel();
+    game.OnFinishLevel();
+    const float first = 0.1f, third = first + FireworksShow::kBurstGap * 2;
+    driver.RunSeconds(first);
+    EXPECT_EQ(lit(), 1);
+    driver.RunSeconds(third - first);
+    EXPECT_GE(lit(), 3);
+    driver.RunSeconds(show.Duration() + 0.05f - third);
+    EXPECT_EQ(lit(), 0);
+    for (const auto& burst : host->Children())
+        EXPECT_FALSE(burst->ActiveSelf()) << burst->Name();
+    EXPECT_FALSE(game.IsPlayingState());
+    EXPECT_EQ(game.CurLevel(), level) << "the next level started before the bursts had gone";
+}
+
 TEST_F(MainWindowTest, ScreenShowsEachColourAtItsCells) {
     GameController& game = Boot();
     RunUntil(game);

@@ -231,6 +231,8 @@ Routine GameController::OnFinishing() {
     GetVendor().GetRedPacketConfig(RedPacketType::Combine);
     UpdateLuckyScore();
     Sound().Play(Sound().SFX.FXFireworks, 0, 1);
+    if (WindowMainView* window = Window())
+        window->ShowFireworks();
     co_await WaitSeconds(kFinishWaitSeconds);
     CheckWithdrawClaimPopup();
     log::Info("<color=#88ff00>------ OnFinishLevel -> Next Level：{}</color>",
