@@ -19,6 +19,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "ui/main/window_main_view.h"
+#include "ui/widgets/ui_lucky_draw_progress.h"
 
 namespace bb {
 namespace {
@@ -121,6 +122,25 @@ TEST_P(MainLayoutTest, HudPartsStayOnScreenBelowTheTopBarAndOffTheBoard) {
         EXPECT_TRUE(Inside(part, screen)) << path << " " << part << " screen " << screen;
         EXPECT_FALSE(Overlap(part, topBar)) << path << " " << part << " top bar " << topBar;
         EXPECT_FALSE(Overlap(part, board)) << path << " " << part << " board " << board;
+    }
+}
+
+// The pointer bouncing over the lucky draw's button points at the button without covering the
+// level, goal or score panels anywhere on its way up.
+TEST_P(MainLayoutTest, LuckyDrawPointerBouncesClearOfTheInfoPanels) {
+    const std::string lucky = "root/luckydraw_progress/hud_luckydraw_progress/root/";
+    Box pointer = At(lucky + "hint");
+    const Box button = At(lucky + "btn_withdraw");
+    EXPECT_GT(pointer.right, button.left);
+    EXPECT_LT(pointer.left, button.right);
+    EXPECT_GE(pointer.bottom, button.top - 30) << "pointer " << pointer << " button " << button;
+    Box risen = pointer;
+    risen.top += UILuckyDrawProgress::kHintRise;
+    risen.bottom += UILuckyDrawProgress::kHintRise;
+    for (const char* panel :
+         {"root/info_row/level/bg", "root/info_row/goal/bg", "root/info_row/score/bg"}) {
+        for (const Box& at : {pointer, risen})
+            EXPECT_FALSE(Overlap(at, At(panel))) << panel << " " << At(panel) << " pointer " << at;
     }
 }
 
