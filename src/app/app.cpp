@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/back_key.h"
+
 #include <chrono>
 
 #include "app/automation/game/controller_probe.h"
@@ -48,6 +50,7 @@ void ApplyCommonOptions(const Options& options) {
 // What the program shows: the game, from its start-up object on.
 void BuildContent() {
     automation::BootGame();
+    InstallBackKey();
 }
 
 void Shutdown() {

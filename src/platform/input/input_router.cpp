@@ -136,7 +136,7 @@ void InputRouter::Dispatch() {
     Scene::ReleaseGuard guard;
     for (const Event& e : events) {
         if (e.kind == Event::Kind::Key) {
-            if (e.key == Key::Escape || e.key == Key::Back)
+            if ((e.key == Key::Escape || e.key == Key::Back) && !(_backHandler && _backHandler()))
                 _quitRequested = true;
             if (_keyListener)
                 _keyListener(e.key);

@@ -46,8 +46,10 @@ class InputRouter {
     // a pointer handler; null when the hit has none or nothing is hit.
     Node* HandlerAt(Vec2 position) const;
 
-    // Escape or Back asks the app to quit; the app reads and clears this.
+    // Escape or Back goes to the back handler first; when there is none, or it returns false
+    // (nothing to go back from), the app is asked to quit. The app reads and clears this.
     bool QuitRequested() const { return _quitRequested; }
+    void SetBackHandler(std::function<bool()> handler) { _backHandler = std::move(handler); }
     void ClearQuitRequest() { _quitRequested = false; }
     // Called on every key event after the router's own handling.
     void SetKeyListener(std::function<void(Key)> listener) { _keyListener = std::move(listener); }
@@ -78,6 +80,7 @@ class InputRouter {
     std::vector<Event> _queue;
     std::vector<Press> _presses;
     bool _quitRequested = false;
+    std::function<bool()> _backHandler;
     std::function<void(Key)> _keyListener;
     struct KeyListener {
         int id;

@@ -1,0 +1,48 @@
+#include "app/back_key.h"
+
+#include "framework/ui/ui_man.h"
+#include "platform/input/input_router.h"
+#include "platform/log/log.h"
+#include "platform/scene/button.h"
+#include "platform/scene/node.h"
+
+namespace bb::app {
+namespace {
+
+// The first active node named "btn_close" below `node`, depth first.
+Node* FindCloseButton(Node* node) {
+    for (const std::shared_ptr<Node>& owned : node->Children()) {
+        Node* child = owned.get();
+        if (!child->ActiveSelf())
+            continue;
+        if (child->Name() == "btn_close")
+            return child;
+        if (Node* found = FindCloseButton(child))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool HandleBackKey() {
+    UIMan* ui = UIMan::Existing();
+    if (!ui || !ui->IsPopupShowing())
+        return false;
+    const auto& top = ui->Popups().back();
+    Node* root = top ? top->GetNode() : nullptr;
+    Node* close = root ? FindCloseButton(root) : nullptr;
+    Button* button = close ? close->GetComponent<Button>() : nullptr;
+    if (button && button->IsInteractable()) {
+        button->Click();
+    } else {
+        log::Info("back key: the popup on top has no close button, ignored");
+    }
+    return true;
+}
+
+void InstallBackKey() {
+    InputRouter::Instance().SetBackHandler(&HandleBackKey);
+}
+
+}  // namespace bb::app
