@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "framework/ui/aspect_cover.h"
+#include "framework/ui/cover_fit.h"
 #include "framework/ui/canvas_scaler.h"
 #include "framework/ui/ui_binder.h"
 #include "framework/ui/ui_clickable.h"
@@ -47,7 +47,7 @@ void LoadScaler(Component& c, const json& j, TemplateContext&) {
 }
 
 void LoadCover(Component& c, const json& j, TemplateContext&) {
-    auto& cover = static_cast<AspectCover&>(c);
+    auto& cover = static_cast<CoverFit&>(c);
     cover.SetAspectRatio(JsonFloat(j, "aspectRatio", cover.AspectRatio()));
 }
 
@@ -63,11 +63,11 @@ void RegisterUiComponents() {
     registry.Register<UIClickable>("UIClickable");
     registry.Register<UISimpleToggle>("UISimpleToggle");
     registry.Register<CanvasScaler>("CanvasScaler");
-    registry.Register<AspectCover>("AspectCover");
+    registry.Register<CoverFit>("CoverFit");
     RegisterComponentLoader("UIBinder", LoadUIBinderFields);
     RegisterComponentLoader("UISimpleToggle", LoadToggle);
     RegisterComponentLoader("CanvasScaler", LoadScaler);
-    RegisterComponentLoader("AspectCover", LoadCover);
+    RegisterComponentLoader("CoverFit", LoadCover);
 }
 
 }  // namespace bb

@@ -1,6 +1,6 @@
 #include "ui/toast/boot_demo.h"
 
-#include "framework/ui/aspect_cover.h"
+#include "framework/ui/cover_fit.h"
 #include "framework/ui/res_man.h"
 #include "framework/ui/ui_man.h"
 #include "platform/assets/asset_store.h"
@@ -30,7 +30,7 @@ void AddBackdrop() {
     backdrop->SetSizeDelta({0, 0});
     backdrop->AddComponent<Image>()->SetColor(Color::FromRgb(0x0E0B2E));
     auto art = Node::Create("art", backdrop.get());
-    art->AddComponent<AspectCover>();
+    art->AddComponent<CoverFit>();
     auto* image = art->AddComponent<Image>();
     image->SetSprite(AssetStore::Instance().FindSprite("loading_bg/loading_bg"));
     image->SetRaycastTarget(false);

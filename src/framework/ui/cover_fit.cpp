@@ -1,4 +1,4 @@
-#include "framework/ui/aspect_cover.h"
+#include "framework/ui/cover_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 
 namespace bb {
 
-void AspectCover::SetAspectRatio(float aspect) {
+void CoverFit::SetAspectRatio(float aspect) {
     if (std::isfinite(aspect) && aspect > 0)
         _aspect = aspect;
     Apply();
 }
 
-void AspectCover::Apply() {
+void CoverFit::Apply() {
     Node* node = GetNode();
     Node* parent = node ? node->Parent() : nullptr;
     if (!parent)
