@@ -49,7 +49,7 @@ class ControllerProbe final : public GameProbe {
             return cells;
         for (const TileData& cell : grid->Tiles()) {
             const auto* tile = dynamic_cast<const Tile*>(cell.view);
-            if (tile && cell.id != 0 && tile->IsAnimating())
+            if (tile && cell.id != 0 && tile->IsShowingHint())
                 cells.push_back({cell.x, cell.y});
         }
         return cells;

@@ -142,6 +142,7 @@ void Tile::StopMove() {
         KillTweensOf(image);
     _curSequ.Kill();
     _curSequ = SequenceHandle();
+    _hinting = false;
 }
 
 void Tile::MoveIcon(float x, float y, float time, std::function<void()> callback, Ease ease,
@@ -209,6 +210,7 @@ void Tile::ShowHint(float time) {
     sequ.AppendInterval(0.2f * t);
     sequ.SetLoops(-1).SetLifetime(icon->Weak());
     _curSequ = sequ;
+    _hinting = true;
 }
 
 void Tile::StopHint() {

@@ -78,6 +78,8 @@ class Tile final : public ITileView {
     const TileSpriteSet& Icons() const { return _icons; }
     // The entry, hint or flash sequence is running.
     bool IsAnimating() const { return _curSequ.IsActive(); }
+    // The running sequence is the hint bounce (not the entry fall or the no-move flash).
+    bool IsShowingHint() const { return _hinting && _curSequ.IsActive(); }
     bool IsSparkling() const { return _sparkle.IsRunning(); }
 
   private:
@@ -89,6 +91,7 @@ class Tile final : public ITileView {
     TileData& _data;
     TileSpriteSet _icons;
     SequenceHandle _curSequ;
+    bool _hinting = false;  // _curSequ was started by ShowHint
     RoutineHandle _sparkle;
     // Lets the press callback on the part notice that this view is gone.
     std::shared_ptr<Tile*> _self;

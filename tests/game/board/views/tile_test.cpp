@@ -144,6 +144,8 @@ TEST_F(TileTest, EntryFallStartsOnOneLineAndBouncesOnSchedule) {
     // delay 0.2 s = 12 frames, t = 0.5 s = 30 frames, 0.1 t = 3 frames.
     low.OnTileEnter(0.5f, 0.2f);
     high.OnTileEnter(0.5f, 0.2f);
+    EXPECT_TRUE(low.IsAnimating());
+    EXPECT_FALSE(low.IsShowingHint()) << "the entry fall is no hint";
     const float lowStart = Tile::ENTER_HEIGHT - low.ViewNode()->LocalPosition().y;
     EXPECT_FLOAT_EQ(IconY(low), lowStart);
     EXPECT_FLOAT_EQ(low.IconNode()->WorldPosition().y, high.IconNode()->WorldPosition().y);
@@ -192,7 +194,7 @@ TEST_F(TileTest, HintBounceFollowsItsTableAndRepeatsForever) {
             EXPECT_FLOAT_EQ(IconScale(tile).z, 1.0f);
         }
     }
-    EXPECT_TRUE(tile.IsAnimating());
+    EXPECT_TRUE(tile.IsShowingHint());
 }
 
 TEST_F(TileTest, StopHintReturnsTheIconToRest) {
@@ -205,6 +207,7 @@ TEST_F(TileTest, StopHintReturnsTheIconToRest) {
     EXPECT_FLOAT_EQ(IconY(tile), 0.0f);
     EXPECT_EQ(IconScale(tile), (Vec3{1, 1, 1}));
     EXPECT_FALSE(tile.IsAnimating());
+    EXPECT_FALSE(tile.IsShowingHint());
     Frames(200);
     EXPECT_FLOAT_EQ(IconY(tile), 0.0f);
     EXPECT_EQ(IconScale(tile), (Vec3{1, 1, 1}));
