@@ -38,6 +38,14 @@ void PlayVoiceIfTipOn(int voice) {
 
 }  // namespace
 
+bool OneOffPopup::BeginClosing() {
+    if (_closing)
+        return false;
+    _closing = true;
+    PlayButtonSound();
+    return true;
+}
+
 // ---- PopupGuideMoney
 
 void PopupGuideMoney::OnCreateOver() {
@@ -55,10 +63,8 @@ void PopupGuideMoney::OnOpen() {
 }
 
 void PopupGuideMoney::OnPlay() {
-    if (_closing)
+    if (!BeginClosing())
         return;
-    _closing = true;
-    PlayButtonSound();
     // The opener records the guide as shown and starts the level while the popup closes.
     if (OnPopupClose)
         OnPopupClose();
@@ -79,19 +85,15 @@ void PopupFirstFlower::Init() {
 }
 
 void PopupFirstFlower::OnGet() {
-    if (_closing)
+    if (!BeginClosing())
         return;
-    _closing = true;
-    PlayButtonSound();
     Vendor::Instance().OpenWithdraw();
     Close();
 }
 
 void PopupFirstFlower::OnCloseButton() {
-    if (_closing)
+    if (!BeginClosing())
         return;
-    _closing = true;
-    PlayButtonSound();
     Close();
 }
 
@@ -130,10 +132,8 @@ void PopupFirstWithdrawClaim::OnOpen() {
 }
 
 void PopupFirstWithdrawClaim::OpenWithdrawPage() {
-    if (_closing)
+    if (!BeginClosing())
         return;
-    _closing = true;
-    PlayButtonSound();
     Vendor::Instance().OpenWithdraw();
     Close();
 }

@@ -20,7 +20,21 @@
 
 namespace bb {
 
-class PopupGuideMoney : public PopupBase {
+// What the three share: a button press starts the close once; later presses do nothing.
+class OneOffPopup : public PopupBase {
+  public:
+    bool IsClosing() const { return _closing; }
+
+  protected:
+    // False when the popup is already closing; otherwise marks it closing and plays the button
+    // sound, and the caller goes on to close it.
+    bool BeginClosing();
+
+  private:
+    bool _closing = false;
+};
+
+class PopupGuideMoney : public OneOffPopup {
   public:
     static constexpr int VOICE = 1;
     std::function<void()> OnPopupClose;  // set by the opener
@@ -30,15 +44,11 @@ class PopupGuideMoney : public PopupBase {
     void OnOpen() override;
     // btn_play.
     void OnPlay();
-    bool IsClosing() const { return _closing; }
 
     ComponentRef<Button> btnPlay;
-
-  private:
-    bool _closing = false;
 };
 
-class PopupFirstFlower : public PopupBase {
+class PopupFirstFlower : public OneOffPopup {
   public:
     std::function<void()> OnPopupClose;  // set by the opener; runs after the close
 
@@ -48,17 +58,15 @@ class PopupFirstFlower : public PopupBase {
     // btn_get and btn_close.
     void OnGet();
     void OnCloseButton();
-    bool IsClosing() const { return _closing; }
 
     ComponentRef<Button> btnGet;
     ComponentRef<Button> btnClose;
 
   private:
-    bool _closing = false;
     bool _notified = false;
 };
 
-class PopupFirstWithdrawClaim : public PopupBase {
+class PopupFirstWithdrawClaim : public OneOffPopup {
   public:
     static constexpr int VOICE = 2;
     // The offer text: the SDK's first withdrawal amount in red packet red.
@@ -69,14 +77,10 @@ class PopupFirstWithdrawClaim : public PopupBase {
     void OnOpen() override;
     // btn_go.
     void OpenWithdrawPage();
-    bool IsClosing() const { return _closing; }
 
     NodeRef root;
     ComponentRef<Text> txtInfo;
     ComponentRef<Button> btnGo;
-
-  private:
-    bool _closing = false;
 };
 
 // Registers the three popups by their addresses with the popup registry (and so with the UI
