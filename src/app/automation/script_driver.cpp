@@ -20,6 +20,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
+#include "platform/window/game_window.h"
 #include "sdk/bridge/receivers.h"
 #include "sdk/stub/busi_stub.h"
 
@@ -146,25 +147,16 @@ bool ScriptDriver::Execute(std::string_view line) {
 ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_view rest,
                                           const Args& args) {
     static const std::map<std::string_view, Handler> handlers = {
-        {"frames", &ScriptDriver::CmdFrames},
-        {"seconds", &ScriptDriver::CmdSeconds},
-        {"tap", &ScriptDriver::CmdTap},
-        {"click", &ScriptDriver::CmdClick},
-        {"sdk", &ScriptDriver::CmdSdk},
-        {"stub", &ScriptDriver::CmdStub},
-        {"pause", &ScriptDriver::CmdPause},
-        {"resume", &ScriptDriver::CmdResume},
-        {"focus", &ScriptDriver::CmdFocus},
-        {"quit", &ScriptDriver::CmdQuit},
-        {"state", &ScriptDriver::CmdState},
-        {"tree", &ScriptDriver::CmdTree},
-        {"screenshot", &ScriptDriver::CmdScreenshot},
-        {"log", &ScriptDriver::CmdLog},
-        {"hint", &ScriptDriver::CmdHint},
-        {"until", &ScriptDriver::CmdUntil},
-        {"perf", &ScriptDriver::CmdPerf},
-        {"pick", &ScriptDriver::CmdPick},
-        {"profile", &ScriptDriver::CmdProfile},
+        {"frames", &ScriptDriver::CmdFrames}, {"seconds", &ScriptDriver::CmdSeconds},
+        {"tap", &ScriptDriver::CmdTap},       {"click", &ScriptDriver::CmdClick},
+        {"key", &ScriptDriver::CmdKey},       {"sdk", &ScriptDriver::CmdSdk},
+        {"stub", &ScriptDriver::CmdStub},     {"pause", &ScriptDriver::CmdPause},
+        {"resume", &ScriptDriver::CmdResume}, {"focus", &ScriptDriver::CmdFocus},
+        {"quit", &ScriptDriver::CmdQuit},     {"state", &ScriptDriver::CmdState},
+        {"tree", &ScriptDriver::CmdTree},     {"screenshot", &ScriptDriver::CmdScreenshot},
+        {"log", &ScriptDriver::CmdLog},       {"hint", &ScriptDriver::CmdHint},
+        {"until", &ScriptDriver::CmdUntil},   {"perf", &ScriptDriver::CmdPerf},
+        {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
     if (it == handlers.end())
@@ -247,6 +239,13 @@ ScriptDriver::Json ScriptDriver::CmdClick(std::string_view, const Args& args) {
     if (InputRouter::Instance().HandlerAt(centre) != node)
         return Error("button is covered");
     QueueClickAt(centre);
+    StepFrames(1);
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdKey(std::string_view, const Args& args) {
+    if (args.size() != 2 || !QueueNamedKeyPress(args[1]))
+        return Error("key needs one of back, escape, enter, space, tab, left, right, up, down");
     StepFrames(1);
     return Ok();
 }

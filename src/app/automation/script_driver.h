@@ -9,6 +9,8 @@
 //                       taps the first cell of the group `hint` names
 //   click PATH          click the button at PATH with the pointer, then run one frame; an
 //                       inactive, non-interactable or covered button gets nothing (error)
+//   key NAME            press a key as the window's SDL key event would (back, escape, enter,
+//                       space, tab, left, right, up, down), then run one frame
 //   sdk JSON            deliver the rest of the line to the receiver "QvSdkCallback"
 //   stub NAME VALUE     set an offline-stub debug setting by name
 //   pause | resume      the app's pause notice (true | false)
@@ -90,6 +92,7 @@ class ScriptDriver {
     Json CmdSeconds(std::string_view rest, const Args& args);
     Json CmdTap(std::string_view rest, const Args& args);
     Json CmdClick(std::string_view rest, const Args& args);
+    Json CmdKey(std::string_view rest, const Args& args);
     Json CmdSdk(std::string_view rest, const Args& args);
     Json CmdStub(std::string_view rest, const Args& args);
     Json CmdPause(std::string_view rest, const Args& args);

@@ -20,8 +20,8 @@ namespace bb {
 class Node;
 
 enum class PointerAction { Down, Up, Cancel };
-// Board play from the keyboard uses the arrows, Enter and Space; every other key is Other.
-enum class Key { Escape, Back, Other, Left, Right, Up, Down, Enter, Space };
+// Keyboard play uses the arrows, Enter, Space and Tab; every other key is Other.
+enum class Key { Escape, Back, Other, Left, Right, Up, Down, Enter, Space, Tab };
 
 class InputRouter {
   public:

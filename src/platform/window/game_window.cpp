@@ -32,12 +32,41 @@ Key KeyOf(SDL_Keycode k) {
             return Key::Enter;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
         default:
             return Key::Other;
     }
 }
 
 }  // namespace
+
+void QueueSdlKeyEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+        InputRouter::Instance().QueueKey(KeyOf(e.key.keysym.sym));
+    }
+}
+
+bool QueueNamedKeyPress(std::string_view name) {
+    static constexpr std::pair<std::string_view, SDL_Keycode> kNames[] = {
+        {"back", SDLK_AC_BACK}, {"escape", SDLK_ESCAPE}, {"enter", SDLK_RETURN},
+        {"space", SDLK_SPACE},  {"tab", SDLK_TAB},       {"left", SDLK_LEFT},
+        {"right", SDLK_RIGHT},  {"up", SDLK_UP},         {"down", SDLK_DOWN},
+    };
+    for (const auto& [keyName, code] : kNames) {
+        if (keyName != name)
+            continue;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.repeat = 0;
+        e.key.keysym.sym = code;
+        QueueSdlKeyEvent(e);
+        return true;
+    }
+    return false;
+}
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
     // Touches are handled as touches; SDL must not also turn them into mouse clicks.
@@ -157,9 +186,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0) {
-                input.QueueKey(KeyOf(e.key.keysym.sym));
-            }
+            QueueSdlKeyEvent(e);
             break;
         default:
             break;

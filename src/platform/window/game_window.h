@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/scene_drawer.h"
@@ -71,6 +72,14 @@ class GameWindow {
     int _width = 0;
     int _height = 0;
 };
+
+// The window's key translation: an SDL key press (not a repeat) becomes a key on the input
+// router. Every key the window receives goes through here.
+void QueueSdlKeyEvent(const SDL_Event& event);
+// Builds the SDL key press of a named key ("back", "escape", "enter", "space", "tab", "left",
+// "right", "up", "down") and hands it to QueueSdlKeyEvent, so automation presses keys through
+// the window's own path. False for an unknown name.
+bool QueueNamedKeyPress(std::string_view name);
 
 // Runs the frame loop in real time (60 frames per second, drawing in the Render phase) until
 // the window asks to quit or `frames` frames have run (when > 0). With `screenshot`, the last

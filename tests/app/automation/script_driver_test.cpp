@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/automation/script_driver.h"
+#include "platform/input/input_router.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/loop/frame_loop.h"
@@ -159,6 +160,10 @@ TEST_F(DriverTest, BadCommandsAnswerAnErrorAndTheScriptGoesOn) {
         "stub NoSuchSetting 1",
         "stub DebugWithdraw3Limit many",
         "sdk",
+        "key",
+        "key f1",
+        "key Enter",
+        "key enter space",
     };
     for (const char* command : bad) {
         const Json answer = Ask(command);
@@ -308,6 +313,36 @@ TEST_F(DriverTest, TapPressesTheCellThroughHitTesting) {
     EXPECT_TRUE(Ask("tap 2 3").contains("error"));
     EXPECT_TRUE(Ask("tap hint").contains("error"));
     EXPECT_EQ(presses.size(), 2u);
+}
+
+TEST_F(DriverTest, KeyPressesReachKeyListenersAndTheBackHandlerInTheirFrame) {
+    std::vector<Key> keys;
+    InputRouter& input = InputRouter::Instance();
+    input.Reset();
+    input.ClearQuitRequest();
+    const int id = input.AddKeyListener([&](Key k) { keys.push_back(k); });
+    int backs = 0;
+    input.SetBackHandler([&] { return ++backs > 0; });  // always something to go back from
+    const std::pair<const char*, Key> cases[] = {
+        {"key enter", Key::Enter}, {"key space", Key::Space}, {"key tab", Key::Tab},
+        {"key left", Key::Left},   {"key right", Key::Right}, {"key up", Key::Up},
+        {"key down", Key::Down},   {"key back", Key::Back},   {"key escape", Key::Escape},
+    };
+    for (const auto& [command, key] : cases) {
+        keys.clear();
+        const auto before = Clock::Instance().FrameCount();
+        EXPECT_EQ(Ask(command), Json({{"ok", true}})) << command;
+        EXPECT_EQ(Clock::Instance().FrameCount(), before + 1) << command;
+        EXPECT_EQ(keys, std::vector<Key>{key}) << command;
+    }
+    EXPECT_EQ(backs, 2);
+    EXPECT_FALSE(input.QuitRequested());
+
+    input.SetBackHandler(nullptr);  // nothing to go back from: the back key asks to quit
+    EXPECT_EQ(Ask("key back"), Json({{"ok", true}}));
+    EXPECT_TRUE(input.QuitRequested());
+    input.ClearQuitRequest();
+    input.RemoveKeyListener(id);
 }
 
 TEST_F(DriverTest, StateReportsGameClockAndPrefs) {
