@@ -10,6 +10,7 @@
 #include "app/automation/startup_timing.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
+#include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
@@ -149,6 +150,10 @@ int Run(const Options& options) {
     const auto start = SteadyClock::now();
     if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
         return 2;
+    if (const auto assets = install::ProcessAssetRoot(); !assets.Found()) {
+        log::Error("app: {}", install::DescribeMissingAssets(assets));
+        return 1;
+    }
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
     automation::LogStartupTimes(automation::MakeControllerProbe(), start);

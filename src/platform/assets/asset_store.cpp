@@ -10,6 +10,7 @@
 
 #include "platform/assets/sprite_atlas.h"
 #include "platform/assets/view_template.h"
+#include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/scene/node.h"
@@ -188,9 +189,7 @@ AssetStore::AssetStore() : _impl(new Impl()), _root(DefaultRoot()) {
 }
 
 fs::path AssetStore::DefaultRoot() {
-    if (const char* env = std::getenv("BB_ASSET_DIR"); env && *env)
-        return env;
-    return BB_SOURCE_DIR "/assets";
+    return install::AssetRoot();
 }
 
 void AssetStore::SetRoot(fs::path root) {

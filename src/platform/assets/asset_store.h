@@ -1,6 +1,6 @@
 #pragma once
 // The asset store: packaged assets grouped under keys, one folder per key below the asset root
-// (env BB_ASSET_DIR, else the source tree's assets/):
+// (platform/install/asset_root.h says where that is):
 //   <root>/<key>/**/<name>.json        view-part template (a node tree, see view_template.h)
 //   <root>/<key>/**/<name>.atlas.json  sprite atlas (+ its PNG beside it)
 //   <root>/<key>/**/<name>.wav         audio clip
@@ -44,7 +44,7 @@ class AssetStore {
   public:
     static AssetStore& Instance();
 
-    // BB_ASSET_DIR when set, else BB_SOURCE_DIR "/assets".
+    // The game's asset folder (see platform/install/asset_root.h).
     static std::filesystem::path DefaultRoot();
     const std::filesystem::path& Root() const { return _root; }
     // Forgets the sprite table and cached built-ins (tests point the store at fixtures).

@@ -6,9 +6,6 @@
 
 namespace bb {
 
-// The asset root: env BB_ASSET_DIR when set, else the source tree's assets/.
-std::filesystem::path AssetRoot();
-
 // "Config/Loop/<name>" -> <root>/levels/<name>.json; any other address ->
 // <root>/builtin/<address>.json. Empty for an address that climbs out of the root ("..").
 std::filesystem::path BuiltinResourceFile(std::string_view address);
