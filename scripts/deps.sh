@@ -9,6 +9,7 @@ packages=(
   libopenal-dev libopenal1 nlohmann-json3-dev libfmt-dev libspdlog-dev
   libcurl4-openssl-dev libimgui-dev
   xvfb xauth xdotool imagemagick sox
+  python3 desktop-file-utils appstream lintian dpkg-dev
 )
 
 missing=()

@@ -6,8 +6,8 @@
 
 namespace artgen {
 
-// The ball sprite of colour `index` (0..7), 128 x 128 pixels.
-Canvas BallArt(int index);
+// The ball sprite of colour `index` (0..7), 128 x 128 pixels times `scale`.
+Canvas BallArt(int index, float scale = 1.0f);
 
 // Eight glossy balls "ball_1" .. "ball_8", each hue with its own white symbol, plus the
 // removal sparkle; atlas "balls".
@@ -25,6 +25,9 @@ bool WriteMainView(const std::string& dir, const std::string& fontPath);
 
 // The keyboard cursor ring and the three praise words; atlas "board_fx".
 bool WriteBoardFx(const std::string& dir, const std::string& fontPath);
+// The game's icon, a square of balls on the reward theme's red, at each size the desktop
+// menus ask for: "ballbloom_<size>.png".
+bool WriteIcons(const std::string& dir);
 // Illustrations of the one-off popups: red packet, tulip, cash; atlas "popup_fx".
 bool WritePopupFx(const std::string& dir);
 

@@ -85,36 +85,39 @@ Sdf Symbol(const std::string& name, float cx, float cy, float s) {
     return Polygon(DropPoints(cx, cy, s));
 }
 
-Canvas Ball(const BallStyle& style) {
-    Canvas c(kBall, kBall);
+// `scale` 1 draws the 128-pixel sprite; larger scales draw the same ball bigger (the icon).
+Canvas Ball(const BallStyle& style, float scale = 1.0f) {
+    const float k = scale;
+    const int size = static_cast<int>(kBall * k);
+    Canvas c(size, size);
     const Rgba base = Hex(style.hue);
-    const float cx = kBall / 2.0f, cy = kBall / 2.0f - 2, r = 58;
+    const float cx = size / 2.0f, cy = size / 2.0f - 2 * k, r = 58 * k;
 
     // Soft contact shadow under the sphere.
     c.Fill(Ellipse(cx, cy + r * 0.86f, r * 0.78f, r * 0.22f), Solid(Hex(0x000000, 0.35f)), 1.0f,
-           10.0f);
+           10.0f * k);
     // Body: lit from the upper left, deepening towards the rim.
     c.Fill(Circle(cx, cy, r), Radial({cx - r * 0.35f, cy - r * 0.4f}, r * 1.55f,
                                      Lighten(base, 0.28f), Darken(base, 0.45f)));
     // Bounce light along the lower rim.
-    c.Fill(Subtract(Circle(cx, cy, r - 3), Circle(cx - 2, cy - 9, r - 6)),
-           Solid(Lighten(base, 0.35f)), 0.45f, 3.0f);
+    c.Fill(Subtract(Circle(cx, cy, r - 3 * k), Circle(cx - 2 * k, cy - 9 * k, r - 6 * k)),
+           Solid(Lighten(base, 0.35f)), 0.45f, 3.0f * k);
     // Dark rim line for contrast against any background.
-    c.Stroke(Circle(cx, cy, r - 0.5f), 2.0f, Solid(Darken(base, 0.55f)), 0.6f);
+    c.Stroke(Circle(cx, cy, r - 0.5f * k), 2.0f * k, Solid(Darken(base, 0.55f)), 0.6f);
 
     // The symbol, with a faint darker shadow so it reads on the light hues.
-    const Sdf symbol = Symbol(style.symbol, cx, cy + 2, r * 0.82f);
-    c.Fill([&](float x, float y) { return symbol(x, y - 2.5f); }, Solid(Darken(base, 0.6f)), 0.45f,
-           2.0f);
+    const Sdf symbol = Symbol(style.symbol, cx, cy + 2 * k, r * 0.82f);
+    c.Fill([&](float x, float y) { return symbol(x, y - 2.5f * k); }, Solid(Darken(base, 0.6f)),
+           0.45f, 2.0f * k);
     c.Fill(symbol, Solid(Hex(0xFFFFFF, 0.96f)));
 
     // Specular highlight: a wide soft sheen and a small bright spot.
     c.Fill(
         Ellipse(cx - r * 0.18f, cy - r * 0.52f, r * 0.56f, r * 0.30f),
         Linear({0, cy - r * 0.85f}, Hex(0xFFFFFF, 0.75f), {0, cy - r * 0.2f}, Hex(0xFFFFFF, 0.0f)),
-        1.0f, 2.0f);
+        1.0f, 2.0f * k);
     c.Fill(Ellipse(cx - r * 0.45f, cy - r * 0.45f, r * 0.13f, r * 0.09f),
-           Solid(Hex(0xFFFFFF, 0.9f)), 1.0f, 2.5f);
+           Solid(Hex(0xFFFFFF, 0.9f)), 1.0f, 2.5f * k);
     return c;
 }
 
@@ -129,8 +132,8 @@ Canvas Sparkle() {
 
 }  // namespace
 
-Canvas BallArt(int index) {
-    return Ball(kBalls[index % 8]);
+Canvas BallArt(int index, float scale) {
+    return Ball(kBalls[index % 8], scale);
 }
 
 bool WriteBalls(const std::string& dir) {

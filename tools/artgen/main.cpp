@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
                     artgen::WriteLoading(dir("builtin/loading"), font) &&
                     artgen::WriteMainView(dir("game/atlas"), font) &&
                     artgen::WriteBoardFx(dir("game/atlas"), font) &&
-                    artgen::WritePopupFx(dir("ui/atlas"));
+                    artgen::WritePopupFx(dir("ui/atlas")) && artgen::WriteIcons(dir("icon"));
     TTF_Quit();
     return ok ? 0 : 1;
 }

@@ -225,6 +225,37 @@ void Canvas::Fade(float a) {
         v *= a;
 }
 
+Canvas Canvas::Downscaled(int width, int height) const {
+    Canvas out(width, height);
+    const float sx = static_cast<float>(_w) / width, sy = static_cast<float>(_h) / height;
+    // How much of source cell i falls inside [lo, hi).
+    const auto overlap = [](int i, float lo, float hi) {
+        return std::max(0.0f, std::min(hi, i + 1.0f) - std::max(lo, static_cast<float>(i)));
+    };
+    for (int y = 0; y < height; ++y) {
+        const float y0 = y * sy, y1 = y0 + sy;
+        for (int x = 0; x < width; ++x) {
+            const float x0 = x * sx, x1 = x0 + sx;
+            float sum[4] = {0, 0, 0, 0};
+            for (int j = static_cast<int>(y0); j < std::min(_h, static_cast<int>(std::ceil(y1)));
+                 ++j) {
+                const float wy = overlap(j, y0, y1);
+                for (int i = static_cast<int>(x0);
+                     i < std::min(_w, static_cast<int>(std::ceil(x1))); ++i) {
+                    const float w = wy * overlap(i, x0, x1);
+                    const float* p = &_px[(static_cast<std::size_t>(j) * _w + i) * 4];
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] += p[k] * w;
+                }
+            }
+            float* d = &out._px[(static_cast<std::size_t>(y) * width + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                d[k] = sum[k] / (sx * sy);
+        }
+    }
+    return out;
+}
+
 Rgba Canvas::At(int x, int y) const {
     const float* p = &_px[(static_cast<std::size_t>(y) * _w + x) * 4];
     if (p[3] <= 1e-6f)

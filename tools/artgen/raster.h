@@ -65,6 +65,8 @@ class Canvas {
     void Blur(int radius);
     // Multiplies every pixel's alpha by `a`.
     void Fade(float a);
+    // A smaller copy: each pixel the area-weighted average of the source pixels it covers.
+    Canvas Downscaled(int width, int height) const;
 
     // Straight 8-bit RGBA, rows top to bottom.
     std::vector<std::uint8_t> ToRgba8() const;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the Debian package from scratch: scripts/package.sh  ->  out/ballbloom_<version>_amd64.deb
+# (a fresh optimised build without tests; install it with `sudo apt install ./out/ballbloom_*.deb`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+dir=build/package
+rm -rf "$dir"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir"
+(cd "$dir" && cpack -G DEB >/dev/null)
+mkdir -p out
+cp "$dir"/ballbloom_*_amd64.deb out/
+ls -l out/ballbloom_*_amd64.deb
