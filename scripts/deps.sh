@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any are missing.
+# Extra package names given as arguments are installed the same way (benchmarks' peers).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth xdotool imagemagick sox
   python3 desktop-file-utils appstream lintian dpkg-dev
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
