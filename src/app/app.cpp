@@ -48,6 +48,14 @@ void ApplyCommonOptions(const Options& options) {
         Phase::Update, [] { Audio().Update(Clock::Instance().UnscaledDeltaTime()); });
 }
 
+RendererChoice RendererOf(const Options& options) {
+    if (options.renderer == "gpu")
+        return RendererChoice::Gpu;
+    if (options.renderer == "soft")
+        return RendererChoice::Software;
+    return RendererChoice::Auto;
+}
+
 // What the program shows: the game, from its start-up object on.
 void BuildContent() {
     automation::BootGame();
@@ -89,6 +97,7 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         windowOptions.width = options.window->first;
         windowOptions.height = options.window->second;
     }
+    windowOptions.renderer = RendererOf(options);
     auto window = GameWindow::Open(windowOptions);
     if (!window) {
         log::Error("app: no window could be opened; try --headless");
@@ -123,6 +132,7 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
             windowOptions.width = options.window->first;
             windowOptions.height = options.window->second;
         }
+        windowOptions.renderer = RendererOf(options);
         window = GameWindow::Open(windowOptions);
         if (!window) {
             log::Error("app: no window could be opened; try --headless");

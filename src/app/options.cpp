@@ -113,6 +113,14 @@ const std::map<std::string, Flag>& Flags() {
                          ? std::string()
                          : std::string("--sdk needs stub, ios or android");
           }}},
+        {"--renderer",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.renderer = v;
+              return v == "auto" || v == "gpu" || v == "soft"
+                         ? std::string()
+                         : std::string("--renderer needs auto, gpu or soft");
+          }}},
     };
     return flags;
 }
@@ -171,6 +179,8 @@ const char* Usage() {
            "  --script FILE|-       run automation commands (one a line, JSON answers on\n"
            "                        stdout); frames advance only as the script says\n"
            "  --sdk stub|ios|android  the SDK backend (default stub)\n"
+           "  --renderer auto|gpu|soft  how the window draws (auto: our software renderer\n"
+           "                        where OpenGL has no GPU, else SDL's GPU renderer)\n"
            "  --help                this text\n";
 }
 

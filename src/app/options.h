@@ -17,8 +17,9 @@ struct Options {
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
     float timeScale = 1;
-    std::filesystem::path script;  // "-": standard input; empty: no script
-    std::string sdk;               // SDK backend name; empty: the build's default
+    std::filesystem::path script;   // "-": standard input; empty: no script
+    std::string sdk;                // SDK backend name; empty: the build's default
+    std::string renderer = "auto";  // window drawing: auto, gpu or soft
 };
 
 struct ParseResult {

@@ -21,6 +21,37 @@ void DrawList::AddQuad(const std::shared_ptr<const Bitmap>& texture, const Vec2 
     }
 }
 
+void DrawList::BeginItem(std::uint64_t key) {
+    DrawItem item;
+    item.key = key;
+    if (!batches.empty()) {
+        item.firstBatch = batches.size() - 1;
+        item.firstVertex = batches.back().vertices.size();
+    }
+    items.push_back(item);
+}
+
+void DrawList::EndItem() {
+    if (items.empty())
+        return;
+    DrawItem& item = items.back();
+    if (batches.empty()) {
+        items.pop_back();
+        return;
+    }
+    item.lastBatch = batches.size() - 1;
+    item.endVertex = batches.back().vertices.size();
+    // Nothing added: the end is where it began (a new batch starts at vertex 0).
+    if (item.lastBatch == item.firstBatch && item.endVertex == item.firstVertex)
+        items.pop_back();
+    else if (item.firstBatch < batches.size() &&
+             item.firstVertex == batches[item.firstBatch].vertices.size() &&
+             item.firstBatch < item.lastBatch) {
+        ++item.firstBatch;  // began at the end of the batch before: it starts in the next one
+        item.firstVertex = 0;
+    }
+}
+
 std::size_t DrawList::TriangleCount() const {
     std::size_t n = 0;
     for (const auto& b : batches)

@@ -23,12 +23,30 @@ struct DrawBatch {
     std::vector<int> indices;  // three per triangle
 };
 
+// The stretch of a list one scene graphic drew: from (firstBatch, firstVertex) to endVertex of
+// lastBatch (one past). Damage tracking compares items by key from one frame to the next; the
+// same graphic keeps its key. Geometry outside every item (an overlay added after the scene)
+// is compared as it comes.
+struct DrawItem {
+    std::uint64_t key = 0;
+    std::size_t firstBatch = 0, firstVertex = 0;
+    std::size_t lastBatch = 0, endVertex = 0;
+};
+
 struct DrawList {
     Color clear{0, 0, 0, 1};  // the whole screen, bars included
     Rect clip;                // pixels: nothing is drawn outside (the letterboxed viewport)
     std::vector<DrawBatch> batches;
+    std::vector<DrawItem> items;  // in list order, not overlapping
 
-    void Clear() { batches.clear(); }
+    void Clear() {
+        batches.clear();
+        items.clear();
+    }
+    // Everything added between the two calls belongs to one item; an item that added nothing
+    // is dropped.
+    void BeginItem(std::uint64_t key);
+    void EndItem();
     // The batch for `texture`: the last one when it uses the same texture, else a new one.
     DrawBatch& BatchFor(const std::shared_ptr<const Bitmap>& texture);
     // Two triangles: corners in order top-left, top-right, bottom-right, bottom-left.

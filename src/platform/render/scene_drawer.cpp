@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/render/fill_geometry.h"
 #include "platform/scene/graphic.h"
@@ -200,7 +201,9 @@ void SceneDrawer::Build(const ViewTransform& view, float textScale, DrawList& ou
     for (const OrderedGraphic& item : CollectGraphics()) {
         if (item.groupAlpha <= 0)
             continue;
+        out.BeginItem(reinterpret_cast<std::uintptr_t>(item.graphic));
         AddGraphic(item, view, textScale, out);
+        out.EndItem();
     }
     _texts.Purge();
 }

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+
 #include "platform/input/input_router.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
@@ -39,6 +41,17 @@ Key KeyOf(SDL_Keycode k) {
     }
 }
 
+// No GPU device node: OpenGL could only rasterise in software.
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card"))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void QueueSdlKeyEvent(const SDL_Event& e) {
@@ -72,6 +85,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
     // Touches are handled as touches; SDL must not also turn them into mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window surface is a plain shared-memory image, never an OpenGL texture in disguise:
+    // it exists for the software path, where OpenGL is what we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::Error("window: no display available: {}", SDL_GetError());
         return nullptr;
@@ -84,22 +100,46 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    auto renderer = SdlRenderer::Create(window);
-    if (!renderer) {
+    std::unique_ptr<SdlRenderer> sdl;
+    std::unique_ptr<SurfaceRenderer> surface;
+    RendererChoice choice = options.renderer;
+    if (choice == RendererChoice::Auto && !HasGpuDevice())
+        choice = RendererChoice::Software;
+    if (choice != RendererChoice::Software) {
+        sdl = SdlRenderer::Create(window);
+        if (sdl && choice == RendererChoice::Auto && sdl->IsSoftwareRasteriser()) {
+            log::Info("window: the OpenGL driver rasterises in software; using our own renderer");
+            sdl.reset();
+        }
+    }
+    if (!sdl) {
+        surface = SurfaceRenderer::Create(window);
+        if (!surface && choice == RendererChoice::Software)
+            sdl = SdlRenderer::Create(window);
+    }
+    if (!sdl && !surface) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<GameWindow>(new GameWindow(window, std::move(renderer)));
+    return std::unique_ptr<GameWindow>(new GameWindow(window, std::move(sdl), std::move(surface)));
 }
 
-GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
-    : _window(window), _renderer(std::move(renderer)) {
+GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> sdl,
+                       std::unique_ptr<SurfaceRenderer> surface)
+    : _window(window), _sdl(std::move(sdl)), _surface(std::move(surface)) {
     SyncSize();
 }
 
+Renderer& GameWindow::Output() {
+    if (_surface)
+        return *_surface;
+    return *_sdl;
+}
+
 GameWindow::~GameWindow() {
-    _renderer.reset();
+    _surface.reset();
+    _sdl.reset();
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -112,7 +152,7 @@ void GameWindow::SetResizeListener(std::function<void(int, int)> listener) {
 }
 
 void GameWindow::SyncSize() {
-    const int w = _renderer->Width(), h = _renderer->Height();
+    const int w = Output().Width(), h = Output().Height();
     if (w == _width && h == _height) {
         return;
     }
@@ -195,9 +235,24 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 
 void GameWindow::DrawNow() {
     _drawer.Build(_list);
-    _renderer->Draw(_list);
+    // The tracker always learns what is on screen, also when the whole frame is drawn.
+    if (_forceDraw)
+        _damage.Reset();
+    const auto regions = _damage.Update(_list, _width, _height);
     _drawnVersion = SceneVersion();
     _forceDraw = false;
+    if (regions.empty())
+        return;
+    _lastDrawnArea = 0;
+    if (_surface) {
+        _surface->DrawRegions(_list, regions);
+        for (const PixelRect& r : regions)
+            _lastDrawnArea += r.Area();
+    } else {
+        _sdl->Draw(_list);  // its back buffer is gone after a flip: always the whole frame
+        _lastDrawnArea = static_cast<long long>(_width) * _height;
+    }
+    _totalDrawnArea += _lastDrawnArea;
     ++_framesDrawn;
 }
 
@@ -205,15 +260,19 @@ bool GameWindow::DrawIfChanged() {
     if (!_visible || (!_forceDraw && SceneVersion() == _drawnVersion)) {
         return false;
     }
+    const std::uint64_t drawn = _framesDrawn;
     DrawNow();
-    _renderer->Present();
+    if (_framesDrawn == drawn)
+        return false;
+    Output().Present();
     return true;
 }
 
 std::shared_ptr<Bitmap> GameWindow::Capture() {
+    _forceDraw = true;
     DrawNow();
-    auto shot = _renderer->Capture();
-    _renderer->Present();
+    auto shot = Output().Capture();
+    Output().Present();
     return shot;
 }
 
@@ -249,7 +308,14 @@ int RunWindowed(GameWindow& window, const WindowedRun& run) {
     });
     const std::int64_t frames = driver.Run();
     FrameLoop::Instance().RemovePhaseHook(hook);
-    log::Info("window: {} of {} frames drawn", window.FramesDrawn(), frames);
+    const double share = window.FramesDrawn() > 0
+                             ? 100.0 * static_cast<double>(window.TotalDrawnArea()) /
+                                   (static_cast<double>(window.FramesDrawn()) *
+                                    std::max(Screen::Instance().Width(), 1) *
+                                    std::max(Screen::Instance().Height(), 1))
+                             : 0.0;
+    log::Info("window: {} of {} frames drawn, {:.0f} % of the window each on average",
+              window.FramesDrawn(), frames, share);
     return exitCode;
 }
 

@@ -9,19 +9,28 @@
 #include <string>
 #include <string_view>
 
+#include "platform/render/damage.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/surface/surface_renderer.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace bb {
 
+// How frames reach the window. Gpu: SDL_Renderer (OpenGL where there is a GPU), redrawn
+// whole. Software: our software renderer into the window surface, redrawing and showing only
+// what changed. Auto: Software where OpenGL would only be a software rasteriser (no GPU
+// device, or a driver such as llvmpipe), else Gpu.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct WindowOptions {
     int width = 540;  // pixels; the design's 1080 x 1920 at half scale
     int height = 960;
     std::string title = "Ball Bloom";
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 class GameWindow {
@@ -42,7 +51,8 @@ class GameWindow {
     bool Visible() const { return _visible; }
 
     // Draws and shows the scene when it changed since the last frame shown (or when forced by
-    // an exposure or a resize). True when it drew.
+    // an exposure or a resize): with the software renderer only the changed areas. True when
+    // it drew; a change nobody can see draws and shows nothing.
     bool DrawIfChanged();
     // Draws the current scene and reads it back (before it is shown); null when it cannot.
     std::shared_ptr<Bitmap> Capture();
@@ -50,19 +60,30 @@ class GameWindow {
     // Called with the new drawable size in pixels after every resize (and once at Open).
     void SetResizeListener(std::function<void(int, int)> listener);
     SceneDrawer& Drawer() { return _drawer; }
-    SdlRenderer& Renderer() { return *_renderer; }
+    // True when frames go through the software renderer and the window surface.
+    bool UsesSoftwareRenderer() const { return _surface != nullptr; }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
+    // Pixels drawn by the last frame shown (the whole window unless only parts changed).
+    long long LastDrawnArea() const { return _lastDrawnArea; }
+    // Pixels drawn by all frames shown so far.
+    long long TotalDrawnArea() const { return _totalDrawnArea; }
 
   private:
-    GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+    GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> sdl,
+               std::unique_ptr<SurfaceRenderer> surface);
     void HandleEvent(const SDL_Event& event);
     void SyncSize();
+    Renderer& Output();
     void DrawNow();
 
     SDL_Window* _window;
-    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<SdlRenderer> _sdl;  // one of the two
+    std::unique_ptr<SurfaceRenderer> _surface;
     SceneDrawer _drawer;
     DrawList _list;
+    DamageTracker _damage;
+    long long _lastDrawnArea = 0;
+    long long _totalDrawnArea = 0;
     std::function<void(int, int)> _resizeListener;
     bool _visible = true;
     bool _closeRequested = false;

@@ -14,12 +14,13 @@
 
 using namespace bb;
 
-// SDL's dummy video driver gives a real window object without a display.
-class GameWindowTest : public ::testing::Test {
+// SDL's dummy video driver gives a real window object without a display. Every case runs
+// with both ways of drawing: SDL's renderer and ours into the window surface.
+class GameWindowTest : public ::testing::TestWithParam<RendererChoice> {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        window = GameWindow::Open({540, 960, "test"});
+        window = GameWindow::Open({540, 960, "test", GetParam()});
         ASSERT_TRUE(window);
         root = Node::Create("canvas");
         Screen::Instance().AttachCanvasRoot(root.get());
@@ -36,7 +37,7 @@ class GameWindowTest : public ::testing::Test {
     Image* image = nullptr;
 };
 
-TEST_F(GameWindowTest, DrawsOnlyWhenTheSceneChanged) {
+TEST_P(GameWindowTest, DrawsOnlyWhenTheSceneChanged) {
     EXPECT_TRUE(window->DrawIfChanged());  // the first frame always draws
     EXPECT_FALSE(window->DrawIfChanged());
     EXPECT_FALSE(window->DrawIfChanged());
@@ -46,7 +47,7 @@ TEST_F(GameWindowTest, DrawsOnlyWhenTheSceneChanged) {
     EXPECT_EQ(window->FramesDrawn(), 2u);
 }
 
-TEST_F(GameWindowTest, AHiddenWindowDrawsNothing) {
+TEST_P(GameWindowTest, AHiddenWindowDrawsNothing) {
     window->DrawIfChanged();
     SDL_Event hide{};
     hide.type = SDL_WINDOWEVENT;
@@ -64,7 +65,7 @@ TEST_F(GameWindowTest, AHiddenWindowDrawsNothing) {
     EXPECT_TRUE(window->DrawIfChanged());
 }
 
-TEST_F(GameWindowTest, CaptureShowsTheScaledCanvas) {
+TEST_P(GameWindowTest, CaptureShowsTheScaledCanvas) {
     image->SetColor({0, 0, 1, 1});
     auto shot = window->Capture();
     ASSERT_TRUE(shot);
@@ -78,7 +79,7 @@ TEST_F(GameWindowTest, CaptureShowsTheScaledCanvas) {
     EXPECT_EQ(at(270 + 55, 480), 0);
 }
 
-TEST_F(GameWindowTest, MouseClicksReachButtonsThroughTheCanvasScale) {
+TEST_P(GameWindowTest, MouseClicksReachButtonsThroughTheCanvasScale) {
     int clicks = 0;
     image->GetNode()->AddComponent<Button>()->AddListener([&] { ++clicks; });
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -105,7 +106,7 @@ TEST_F(GameWindowTest, MouseClicksReachButtonsThroughTheCanvasScale) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(GameWindowTest, EscapeAndClosingAskToQuit) {
+TEST_P(GameWindowTest, EscapeAndClosingAskToQuit) {
     EXPECT_FALSE(window->QuitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -114,7 +115,7 @@ TEST_F(GameWindowTest, EscapeAndClosingAskToQuit) {
     EXPECT_TRUE(window->QuitRequested());
 }
 
-TEST_F(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
+TEST_P(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("bb_window_" + std::to_string(::getpid()) + ".png");
     WindowedRun run;
@@ -127,3 +128,35 @@ TEST_F(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
 }
+
+TEST_P(GameWindowTest, RedrawsWhatChangedOrTheWholeFrame) {
+    const bool soft = GetParam() == RendererChoice::Software;
+    EXPECT_EQ(window->UsesSoftwareRenderer(), soft);
+    auto small = Node::Create("small", root.get());
+    small->SetSizeDelta({40, 40});
+    small->SetAnchoredPosition({300, 600});
+    auto* dot = small->AddComponent<Image>();
+    ASSERT_TRUE(window->DrawIfChanged());
+    EXPECT_EQ(window->LastDrawnArea(), 540 * 960);
+    dot->SetColor({1, 0, 1, 1});
+    ASSERT_TRUE(window->DrawIfChanged());
+    // Ours: 20 x 20 pixels at half scale, plus a pixel of margin around. SDL's renderer
+    // keeps no frame, so it draws everything.
+    if (soft) {
+        EXPECT_LE(window->LastDrawnArea(), 24 * 24);
+    } else {
+        EXPECT_EQ(window->LastDrawnArea(), 540 * 960);
+    }
+    small->SetActive(false);
+    EXPECT_TRUE(window->DrawIfChanged());  // the dot went away
+    // A change nobody sees draws and shows nothing.
+    dot->SetColor({1, 1, 0, 1});
+    EXPECT_FALSE(window->DrawIfChanged());
+    EXPECT_EQ(window->FramesDrawn(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GameWindowTest,
+                         ::testing::Values(RendererChoice::Gpu, RendererChoice::Software),
+                         [](const auto& info) {
+                             return info.param == RendererChoice::Gpu ? "Gpu" : "Software";
+                         });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/log/log.h"
 
@@ -38,6 +39,30 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(cached.texture);
     }
     SDL_DestroyRenderer(_renderer);
+}
+
+bool SdlRenderer::IsSoftwareRasteriser() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer, &info) != 0 || !info.name)
+        return false;
+    const std::string name = info.name;
+    if (name == "software")
+        return true;
+    if (!name.starts_with("opengl"))
+        return false;
+    // The renderer's context is current after creation.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text)
+        return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (gl.find(soft) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 int SdlRenderer::Width() const {

@@ -28,6 +28,9 @@ class SdlRenderer final : public Renderer {
     std::shared_ptr<Bitmap> Capture() override;
 
     SDL_Renderer* Handle() const { return _renderer; }
+    // True for SDL's own software renderer and for OpenGL drivers that rasterise on the CPU
+    // (llvmpipe, softpipe, swrast).
+    bool IsSoftwareRasteriser() const;
     std::size_t TextureCount() const { return _textures.size(); }
 
   private:

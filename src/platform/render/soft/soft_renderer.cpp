@@ -92,7 +92,9 @@ SoftRenderer::SoftRenderer(int width, int height)
     Resize(width, height);
 }
 
-void SoftRenderer::SetMaxThreads(int threads) { _maxThreads = std::clamp(threads, 1, 8); }
+void SoftRenderer::SetMaxThreads(int threads) {
+    _maxThreads = std::clamp(threads, 1, 8);
+}
 
 void SoftRenderer::Resize(int width, int height) {
     _width = std::max(width, 1);
@@ -100,15 +102,20 @@ void SoftRenderer::Resize(int width, int height) {
     _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
 }
 
-void SoftRenderer::Fill(Color color) {
+void SoftRenderer::Fill(Color color, const ClipBox& area) {
     const std::uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
-        std::copy(px, px + 4, &_pixels[i]);
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint8_t* row = &_pixels[(static_cast<std::size_t>(y) * _width + area.x0) * 4];
+        for (int x = area.x0; x < area.x1; ++x, row += 4)
+            std::copy(px, px + 4, row);
     }
 }
 
 void SoftRenderer::Draw(const DrawList& list) {
-    Fill(list.clear);
+    DrawRegions(list, {{0, 0, _width, _height}});
+}
+
+void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
     ClipBox clip{0, 0, _width, _height};
     if (list.clip.width > 0 && list.clip.height > 0) {
         auto edge = [](float v, int max) {
@@ -118,26 +125,37 @@ void SoftRenderer::Draw(const DrawList& list) {
                 edge(list.clip.x + list.clip.width, _width),
                 edge(list.clip.y + list.clip.height, _height)};
     }
-    // Horizontal bands drawn in parallel: every band runs the whole list in order, so each
-    // pixel sees the same blends in the same order as a single pass would.
-    const int rows = clip.y1 - clip.y0;
-    const int bands = _maxThreads;
-    if (bands == 1 || rows < 256) {
-        DrawBand(list, clip);
-        return;
+    for (const PixelRect& region : regions) {
+        const ClipBox r{std::max(region.x0, 0), std::max(region.y0, 0), std::min(region.x1, _width),
+                        std::min(region.y1, _height)};
+        if (r.x0 >= r.x1 || r.y0 >= r.y1)
+            continue;
+        Fill(list.clear, r);
+        const ClipBox area{std::max(r.x0, clip.x0), std::max(r.y0, clip.y0),
+                           std::min(r.x1, clip.x1), std::min(r.y1, clip.y1)};
+        if (area.x0 >= area.x1 || area.y0 >= area.y1)
+            continue;
+        // Horizontal bands drawn in parallel: every band runs the whole list in order, so each
+        // pixel sees the same blends in the same order as a single pass would.
+        const int rows = area.y1 - area.y0;
+        const int bands = _maxThreads;
+        if (bands == 1 || rows < 256) {
+            DrawBand(list, clip, area);
+            continue;
+        }
+        std::vector<std::thread> workers;
+        for (int k = 0; k < bands; ++k) {
+            ClipBox band = area;
+            band.y0 = area.y0 + rows * k / bands;
+            band.y1 = area.y0 + rows * (k + 1) / bands;
+            workers.emplace_back([this, &list, clip, band] { DrawBand(list, clip, band); });
+        }
+        for (auto& w : workers)
+            w.join();
     }
-    std::vector<std::thread> workers;
-    for (int k = 0; k < bands; ++k) {
-        ClipBox band = clip;
-        band.y0 = clip.y0 + rows * k / bands;
-        band.y1 = clip.y0 + rows * (k + 1) / bands;
-        workers.emplace_back([this, &list, band] { DrawBand(list, band); });
-    }
-    for (auto& w : workers)
-        w.join();
 }
 
-void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip) {
+void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const ClipBox& area) {
     for (const DrawBatch& batch : list.batches) {
         const Bitmap* tex = batch.texture.get();
         if (tex && (tex->Width() == 0 || tex->Height() == 0)) {
@@ -150,13 +168,13 @@ void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip) {
             if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) {
                 continue;
             }
-            DrawTriangle(tex, v[ia], v[ib], v[ic], clip);
+            DrawTriangle(tex, v[ia], v[ib], v[ic], clip, area);
         }
     }
 }
 
 void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const DrawVertex& vb0,
-                                const DrawVertex& vc0, const ClipBox& clip) {
+                                const DrawVertex& vc0, const ClipBox& clip, const ClipBox& box) {
     const DrawVertex* pa = &va;
     const DrawVertex* pb = &vb0;
     const DrawVertex* pc = &vc0;
@@ -169,10 +187,13 @@ void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const D
         area = -area;
     }
     const Vec2 a = pa->position, b = pb->position, c = pc->position;
-    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
+    // Rows start at the clip's left edge or the triangle's, never at the area's: the stepped
+    // edge values then match a full draw's exactly.
+    const int xStart = std::max(clip.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x0 = std::max(box.x0, xStart);
+    const int y0 = std::max(box.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int x1 = std::min(box.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
+    const int y1 = std::min(box.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -189,10 +210,13 @@ void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const D
     const float dsx = (dw0x * su[0] + dw1x * su[1] + dw2x * su[2]) * inv;
     const float dtx = (dw0x * sv[0] + dw1x * sv[1] + dw2x * sv[2]) * inv;
     for (int y = y0; y < y1; ++y) {
-        const Vec2 start{x0 + 0.5f, y + 0.5f};
+        const Vec2 start{xStart + 0.5f, y + 0.5f};
         float w0 = Edge(b, c, start), w1 = Edge(c, a, start), w2 = Edge(a, b, start);
         float s = (w0 * su[0] + w1 * su[1] + w2 * su[2]) * inv - 0.5f;
         float t = (w0 * sv[0] + w1 * sv[1] + w2 * sv[2]) * inv - 0.5f;
+        for (int x = xStart; x < x0; ++x) {
+            w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx;
+        }
         std::uint8_t* px = &_pixels[(static_cast<std::size_t>(y) * _width + x0) * 4];
         for (int x = x0; x < x1;
              ++x, px += 4, w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/damage.h"
 #include "platform/render/renderer.h"
 
 namespace bb {
@@ -21,6 +22,9 @@ class SoftRenderer final : public Renderer {
     // Threads a large frame may use (1..8; default: the machine's cores, at most 8).
     void SetMaxThreads(int threads);
     void Draw(const DrawList& list) override;
+    // Draws `list` only inside `regions`; the rest keeps the frame drawn before. Pixels inside
+    // come out byte for byte as a full Draw makes them.
+    void DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions);
     std::shared_ptr<Bitmap> Capture() override;
 
     // RGBA8, top row first.
@@ -30,10 +34,12 @@ class SoftRenderer final : public Renderer {
     struct ClipBox {
         int x0, y0, x1, y1;  // pixel range [x0, x1) x [y0, y1)
     };
-    void Fill(Color color);
-    void DrawBand(const DrawList& list, const ClipBox& clip);
+    void Fill(Color color, const ClipBox& area);
+    // `clip` is the list's clip (where rows start, so the arithmetic never depends on the
+    // area), `area` the part of it written now.
+    void DrawBand(const DrawList& list, const ClipBox& clip, const ClipBox& area);
     void DrawTriangle(const Bitmap* texture, const DrawVertex& a, const DrawVertex& b,
-                      const DrawVertex& c, const ClipBox& clip);
+                      const DrawVertex& c, const ClipBox& clip, const ClipBox& box);
 
     int _width;
     int _height;

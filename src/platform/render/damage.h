@@ -1,0 +1,52 @@
+#pragma once
+// What changed on screen from one frame's draw list to the next, so a window redraws and shows
+// only those areas. An item (one graphic's geometry) counts as changed when its texture, its
+// vertices or its place in the drawing order differ; both its old and its new bounds are then
+// redrawn. Pixels outside every changed bound see the same items, in the same order, with the
+// same geometry, so redrawing only the bounds gives the frame a full redraw would.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+
+namespace bb {
+
+// Pixels [x0, x1) x [y0, y1), origin top-left.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : 1LL * (x1 - x0) * (y1 - y0); }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class DamageTracker {
+  public:
+    // Areas to redraw so the screen shows `list` where it showed the previous list given here.
+    // The whole screen for the first list, after Reset, and when the size, clear colour or clip
+    // changed. Empty when nothing visible changed. At most kMaxRects areas, not overlapping; a
+    // frame that changed most of the screen gets the whole screen.
+    std::vector<PixelRect> Update(const DrawList& list, int width, int height);
+    // Forgets the previous frame: the next Update answers the whole screen.
+    void Reset() { _valid = false; }
+
+    static constexpr std::size_t kMaxRects = 8;
+
+  private:
+    struct Seen {
+        std::uint64_t key;
+        std::uint64_t hash;
+        PixelRect bounds;
+    };
+    std::vector<Seen> _previous;
+    bool _valid = false;
+    int _width = 0, _height = 0;
+    Color _clear;
+    Rect _clip;
+};
+
+// Merges overlapping rectangles and, past `maxRects`, the pairs that waste the least area;
+// the whole `screen` when they would cover most of it.
+std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxRects,
+                                  const PixelRect& screen);
+
+}  // namespace bb

@@ -1,0 +1,210 @@
+#include "platform/render/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/scene/canvas_group.h"
+#include "platform/scene/graphic.h"
+#include "render_fixture.h"
+
+using namespace bb;
+
+namespace {
+
+class DamageTest : public render_test::RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        for (int i = 0; i < 6; ++i) {
+            Node* n = Place("box", -400.0f + 160 * i, 300.0f - 120 * i, 140, 100);
+            auto* image = n->AddComponent<Image>();
+            image->SetColor({0.2f + 0.1f * i, 0.5f, 0.9f - 0.1f * i, i % 2 ? 0.6f : 1.0f});
+            boxes.push_back(n);
+            images.push_back(image);
+        }
+        // A translucent strip across all of them, so overlaps and blending are exercised.
+        strip = Place("strip", 0, 0, 1000, 80);
+        strip->AddComponent<Image>()->SetColor({1, 0.8f, 0.1f, 0.5f});
+        strip->SetLocalRotation({0, 0, 20});
+    }
+    std::vector<PixelRect> Track() {
+        drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
+        return damage.Update(list, kW, kH);
+    }
+    // Pixel bounds of a design rectangle centred at (x, y).
+    PixelRect Around(float x, float y, float w, float h) const {
+        const Vec2 a = fit.ToPixels({x - w / 2, y + h / 2});
+        return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.x + w),
+                static_cast<int>(a.y + h)};
+    }
+    static bool Covers(const std::vector<PixelRect>& rects, const PixelRect& r) {
+        for (const auto& d : rects) {
+            if (d.x0 <= r.x0 && d.y0 <= r.y0 && d.x1 >= r.x1 && d.y1 >= r.y1)
+                return true;
+        }
+        return false;
+    }
+    static long long AreaOf(const std::vector<PixelRect>& rects) {
+        long long a = 0;
+        for (const auto& r : rects)
+            a += r.Area();
+        return a;
+    }
+
+    DamageTracker damage;
+    std::vector<Node*> boxes;
+    std::vector<Image*> images;
+    Node* strip = nullptr;
+};
+
+const PixelRect kScreen{0, 0, 1080, 1920};
+
+}  // namespace
+
+TEST_F(DamageTest, FirstFrameIsTheWholeScreenAndAnUnchangedOneIsNothing) {
+    EXPECT_EQ(Track(), std::vector<PixelRect>{kScreen});
+    EXPECT_TRUE(Track().empty());
+    // A change nobody can see: an inactive node moves.
+    Node* hidden = Place("hidden", 0, 0, 50, 50);
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    EXPECT_TRUE(Track().empty());
+    hidden->SetAnchoredPosition({100, 100});
+    EXPECT_TRUE(Track().empty());
+}
+
+TEST_F(DamageTest, ChangesDamageTheOldAndNewPlaces) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<PixelRect> mustCover;
+    };
+    const std::vector<Case> cases = {
+        {"colour",
+         [this] {
+             images[1]->SetColor({1, 0, 0, 1});
+         },
+         {Around(-240, 180, 140, 100)}},
+        {"move",
+         [this] {
+             boxes[0]->SetAnchoredPosition({-400, 600});
+         },
+         {Around(-400, 300, 140, 100), Around(-400, 600, 140, 100)}},
+        {"removed", [this] { boxes[2]->SetActive(false); }, {Around(-80, 60, 140, 100)}},
+        {"added",
+         [this] { Place("new", 300, -700, 60, 60)->AddComponent<Image>(); },
+         {Around(300, -700, 60, 60)}},
+        {"raised above its siblings",
+         [this] { boxes[3]->SetAsLastSibling(); },
+         {Around(80, -60, 140, 100)}},
+        {"group alpha",
+         [this] { boxes[4]->AddComponent<CanvasGroup>()->SetAlpha(0.3f); },
+         {Around(240, -180, 140, 100)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene::Instance().Clear();
+        boxes.clear();
+        images.clear();
+        damage.Reset();
+        SetUp();
+        Track();
+        c.change();
+        const auto rects = Track();
+        ASSERT_FALSE(rects.empty());
+        EXPECT_LE(rects.size(), DamageTracker::kMaxRects);
+        for (const auto& r : c.mustCover)
+            EXPECT_TRUE(Covers(rects, r)) << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1;
+        // Only the neighbourhood: far less than the screen.
+        EXPECT_LT(AreaOf(rects), kScreen.Area() / 4);
+    }
+}
+
+TEST_F(DamageTest, ScreenWideChangesRedrawEverything) {
+    Track();
+    drawer.SetClearColor({0.1f, 0, 0, 1});
+    EXPECT_EQ(Track(), std::vector<PixelRect>{kScreen});
+    Track();
+    for (Image* image : images)
+        image->SetColor({0, 1, 0, 1});
+    strip->SetSizeDelta({1080, 1920});
+    EXPECT_EQ(Track(), std::vector<PixelRect>{kScreen});
+    // A new size always redraws the whole new screen.
+    drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
+    EXPECT_EQ(damage.Update(list, 540, 960), (std::vector<PixelRect>{{0, 0, 540, 960}}));
+}
+
+TEST_F(DamageTest, GeometryOutsideTheSceneItemsIsComparedToo) {
+    // An overlay appended after the scene, as a debug panel's triangles are.
+    auto overlay = [this](float x) {
+        drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
+        const Vec2 pos[4] = {{x, 10}, {x + 50, 10}, {x + 50, 40}, {x, 40}};
+        const Vec2 uv[4] = {};
+        list.AddQuad(nullptr, pos, uv, {1, 1, 1, 0.5f});
+        return damage.Update(list, kW, kH);
+    };
+    overlay(20);
+    EXPECT_TRUE(overlay(20).empty());
+    const auto moved = overlay(300);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(Covers(moved, {20, 10, 70, 40}));
+    EXPECT_TRUE(Covers(moved, {300, 10, 350, 40}));
+    // The overlay closes: its last place is redrawn.
+    EXPECT_TRUE(Covers(Track(), {300, 10, 350, 40}));
+}
+
+TEST_F(DamageTest, RedrawingTheDamageGivesTheBytesOfAFullRedraw) {
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+            images[0]->SetColor({1, 1, 1, 0.4f});
+        },
+        [&] {
+            boxes[1]->SetAnchoredPosition({37.3f, 411.7f});
+        },
+        [&] {
+            strip->SetLocalRotation({0, 0, 33.5f});
+        },
+        [&] { boxes[5]->SetAsFirstSibling(); },
+        [&] { boxes[2]->SetActive(false); },
+        [&] {
+            images[3]->SetColor({0, 0, 0, 0});
+        },
+    };
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    kept.SetMaxThreads(3);
+    drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
+    kept.DrawRegions(list, damage.Update(list, kW, kH));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        const auto rects = Track();
+        kept.DrawRegions(list, rects);
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+    }
+}
+
+TEST(MergeRects, OverlapsJoinAndTheCountStaysBounded) {
+    const PixelRect screen{0, 0, 1000, 1000};
+    EXPECT_EQ(MergeRects({{0, 0, 10, 10}, {5, 5, 20, 20}, {50, 50, 60, 60}}, 8, screen),
+              (std::vector<PixelRect>{{0, 0, 20, 20}, {50, 50, 60, 60}}));
+    std::vector<PixelRect> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back({i * 30, i * 30, i * 30 + 10, i * 30 + 10});
+    const auto merged = MergeRects(many, 8, screen);
+    EXPECT_LE(merged.size(), 8u);
+    for (const auto& r : many) {
+        bool covered = false;
+        for (const auto& m : merged)
+            covered |= m.x0 <= r.x0 && m.y0 <= r.y0 && m.x1 >= r.x1 && m.y1 >= r.y1;
+        EXPECT_TRUE(covered);
+    }
+    for (std::size_t i = 0; i < merged.size(); ++i)
+        for (std::size_t j = i + 1; j < merged.size(); ++j)
+            EXPECT_FALSE(merged[i].x0 < merged[j].x1 && merged[j].x0 < merged[i].x1 &&
+                         merged[i].y0 < merged[j].y1 && merged[j].y0 < merged[i].y1);
+    EXPECT_EQ(MergeRects({{0, 0, 900, 900}}, 8, screen), std::vector<PixelRect>{screen});
+    EXPECT_TRUE(MergeRects({{5, 5, 5, 9}}, 8, screen).empty());
+}
