@@ -94,18 +94,22 @@ Board Paint(const Mask& mask, int colors, Style style, double stick, Rng& rng) {
                     colour = ClusteredColour(board, mask, r, c, colors, stick, rng);
                     break;
                 case Style::Mirrored:
-                    colour = c < kSize / 2 ? ClusteredColour(board, mask, r, c, colors, stick, rng)
-                                           : board[r][mirrorC];
-                    break;
-                case Style::Quartered:
-                    if (r < kSize / 2 && c < kSize / 2) {
-                        colour = ClusteredColour(board, mask, r, c, colors, stick, rng);
-                    } else if (r < kSize / 2) {
-                        colour = board[r][mirrorC];
-                    } else {
-                        colour = board[mirrorR][c];
+                case Style::Quartered: {
+                    // Copies come from the cell mirrored across the vertical axis (and, for
+                    // quarters, across the horizontal one); an outline that is not symmetric
+                    // there gets free clusters where the mirrored cell is empty.
+                    int fromR = r, fromC = c;
+                    if (c >= kSize / 2) {
+                        fromC = mirrorC;
                     }
+                    if (style == Style::Quartered && r >= kSize / 2) {
+                        fromR = mirrorR;
+                    }
+                    const bool copy = (fromR != r || fromC != c) && mask[fromR][fromC];
+                    colour = copy ? board[fromR][fromC]
+                                  : ClusteredColour(board, mask, r, c, colors, stick, rng);
                     break;
+                }
                 case Style::Bands:
                 case Style::Diagonal:
                 case Style::Rows: {
@@ -206,6 +210,8 @@ class ShapeDeck {
     const Shape* _last = nullptr;
 };
 
+constexpr int kAttemptsPerStyle = 200;
+
 struct TablePlan {
     const char* fileName;
     int id;
@@ -242,10 +248,19 @@ GeneratedTable Generate(const TablePlan& plan, Rng& rng) {
         const int colors = plan.colors[i];
         const double stick = gentle ? 0.6 : 0.35 + 0.1 * rng.Below(3);
         Board board{};
-        do {
-            board = Paint(shape.mask, colors, style, stick, rng);
-        } while (!Playable(board, colors));
-        table.levels.push_back({id, colors, std::string(shape.name), StyleName(style), board});
+        // A pattern that keeps failing on this outline gives way to free clusters, which
+        // always come out playable soon.
+        Style painted = style;
+        for (int attempt = 0;; ++attempt) {
+            if (attempt == kAttemptsPerStyle) {
+                painted = Style::Clustered;
+            }
+            board = Paint(shape.mask, colors, painted, stick, rng);
+            if (Playable(board, colors)) {
+                break;
+            }
+        }
+        table.levels.push_back({id, colors, std::string(shape.name), StyleName(painted), board});
     }
     return table;
 }

@@ -7,6 +7,23 @@ namespace bb::levelgen {
 
 namespace {
 
+// The board lets balls fall only in the columns a merge touched, so a ball over a hole would
+// hang there all level: every column's cells sink to the bottom. The figure keeps the number
+// of cells of each column, so its silhouette is the figure's column profile.
+Mask Settle(const Mask& figure) {
+    Mask mask{};
+    for (int c = 0; c < kSize; ++c) {
+        int count = 0;
+        for (int r = 0; r < kSize; ++r) {
+            count += figure[r][c] ? 1 : 0;
+        }
+        for (int r = kSize - count; r < kSize; ++r) {
+            mask[r][c] = true;
+        }
+    }
+    return mask;
+}
+
 // Cell centres relative to the board centre, in cells; y grows upwards.
 template <class Inside>
 Mask MakeMask(Inside inside) {
@@ -18,7 +35,7 @@ Mask MakeMask(Inside inside) {
             mask[r][c] = inside(r, c, x, y);
         }
     }
-    return mask;
+    return Settle(mask);
 }
 
 std::vector<Shape> BuildShapes() {
@@ -69,6 +86,17 @@ std::vector<Shape> BuildShapes() {
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = BuildShapes();
     return shapes;
+}
+
+bool OpenAtTop(const Mask& mask) {
+    for (int c = 0; c < kSize; ++c) {
+        for (int r = 0; r + 1 < kSize; ++r) {
+            if (mask[r][c] && !mask[r + 1][c]) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 int CellCount(const Mask& mask) {

@@ -15,8 +15,12 @@ struct Shape {
     bool mirrorsLeftRight;  // colourings may mirror across the vertical axis
 };
 
-// Every outline, "full" first. All are symmetric left to right.
+// Every outline, "full" first. All are symmetric left to right and open at the top: below a
+// cell with a ball there is never an empty one.
 const std::vector<Shape>& Shapes();
+
+// No empty cell lies under a filled one in its column.
+bool OpenAtTop(const Mask& mask);
 
 int CellCount(const Mask& mask);
 

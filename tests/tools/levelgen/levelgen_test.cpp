@@ -39,6 +39,19 @@ TEST(LevelgenTest, OtherSeedsGiveOtherValidTables) {
     }
 }
 
+TEST(LevelgenTest, EveryOutlineIsOpenAtTheTop) {
+    for (const Shape& shape : Shapes()) {
+        EXPECT_TRUE(OpenAtTop(shape.mask)) << shape.name;
+        EXPECT_GT(CellCount(shape.mask), 40) << shape.name;
+    }
+    Mask hole{};
+    hole[0][3] = true;
+    EXPECT_FALSE(OpenAtTop(hole));
+    hole[0][3] = false;
+    hole[9][3] = true;
+    EXPECT_TRUE(OpenAtTop(hole));
+}
+
 struct TableRules {
     std::size_t minLevels;
     int minColors;

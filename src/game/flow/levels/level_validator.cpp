@@ -30,6 +30,17 @@ bool HasMove(const LevelTiles& tiles) {
     return false;
 }
 
+std::pair<int, int> FindBallOverHole(const LevelTiles& tiles) {
+    for (std::size_t r = 0; r + 1 < tiles.size(); ++r) {
+        for (std::size_t c = 0; c < tiles[r].size(); ++c) {
+            if (tiles[r][c] > 0 && c < tiles[r + 1].size() && tiles[r + 1][c] <= 0) {
+                return {static_cast<int>(r), static_cast<int>(c)};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
 namespace {
 
 void ValidateLevel(std::string_view tableName, const LevelConfig& level, int spriteCount,
@@ -66,6 +77,11 @@ void ValidateLevel(std::string_view tableName, const LevelConfig& level, int spr
     }
     if (complete && !HasMove(tiles)) {
         report(-1, "the board opens with no move (no two neighbouring balls share a colour)");
+    }
+    if (complete) {
+        if (const auto [row, column] = FindBallOverHole(tiles); row >= 0) {
+            report(row, fmt::format("the ball in column {} hangs over an empty cell", column + 1));
+        }
     }
 }
 

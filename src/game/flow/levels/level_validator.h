@@ -1,9 +1,11 @@
 #pragma once
 // Checks a level table before it ships (and when the game loads it): ids 1..Count without gaps,
 // ten rows of ten integers joined by ",", cell ids within 0..colors, colors within the sprite
-// library, and a first move on every board.
+// library, a first move on every board, and no ball over an empty cell of its column (the fall
+// only examines the columns a merge touched, so such a ball would hang there all level).
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/flow/levels/level_config.h"
@@ -34,5 +36,8 @@ std::vector<LevelProblem> ValidateLevelTableText(std::string_view tableName, std
 
 // True when two orthogonally adjacent cells hold the same ball (ids > 0).
 bool HasMove(const LevelTiles& tiles);
+// The first cell (row, column) holding a ball whose lower neighbour is empty; {-1, -1} for
+// none.
+std::pair<int, int> FindBallOverHole(const LevelTiles& tiles);
 
 }  // namespace bb

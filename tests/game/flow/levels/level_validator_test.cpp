@@ -62,6 +62,13 @@ TEST(LevelValidatorTest, BrokenCopiesFailNamingTableLevelAndRow) {
              }
          },
          1, 0, "no move"},
+        {"ball over a hole",
+         [&](auto& t) {
+             // Level 1 is a full board: empty the bottom-left cell under its ball.
+             std::string row = configs(t)[0]["stage"][9];
+             configs(t)[0]["stage"][9] = "0" + row.substr(row.find(','));
+         },
+         1, 9, "hangs over an empty cell"},
     };
     const nlohmann::json shipped = nlohmann::json::parse(ShippedText("Config/Loop/Sheet1"));
     for (const auto& c : cases) {
@@ -88,6 +95,24 @@ TEST(LevelValidatorTest, TextThatIsNoTableIsOneProblem) {
         EXPECT_NE(problems[0].Text().find("Config/Loop/Sheet3"), std::string::npos);
     }
     EXPECT_FALSE(ValidateLevelTableText("t", R"({"configs": []})").empty());
+}
+
+TEST(LevelValidatorTest, BallsStandOnBallsOrOnTheBottomRow) {
+    struct Case {
+        LevelTiles tiles;
+        std::pair<int, int> hanging;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 1}}, {-1, -1}},                 // open at the top
+        {{{1, 1}, {1, 1}}, {-1, -1}},                 // full
+        {{{0, 0}, {0, 0}}, {-1, -1}},                 // empty
+        {{{1, 0}, {0, 0}}, {0, 0}},                   // a ball over a hole
+        {{{0, 2}, {0, 1}, {1, 0}}, {1, 1}},           // the hole under the second column
+        {{{0, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {1, 1}},  // a hole in the middle of a column
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindBallOverHole(c.tiles), c.hanging);
+    }
 }
 
 TEST(LevelValidatorTest, HasMoveNeedsTwoOrthogonalNeighboursOfOneColour) {
