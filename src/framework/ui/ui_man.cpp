@@ -180,6 +180,13 @@ std::shared_ptr<ToastPopupBase> UIMan::Toast(const std::string& msg, float start
         log::Warning("<color=orange>--- Toast: no toast popup registered: {}</color>", msg);
         return nullptr;
     }
+    // One toast at a time: two at once draw their texts over each other, so the newer one
+    // takes the place of the one on screen.
+    const auto open = _popups;
+    for (const auto& p : open) {
+        if (auto shown = std::dynamic_pointer_cast<ToastPopupBase>(p))
+            shown->CloseDirectly(false);
+    }
     auto toastPopup = std::dynamic_pointer_cast<ToastPopupBase>(
         OpenPopupWith(G::Address::PopupToast, factory->second));
     if (toastPopup)

@@ -97,7 +97,8 @@ class UIMan : public ViewBase {
     const std::vector<std::shared_ptr<WindowBase>>& Windows() const { return _windows; }
     const std::vector<std::shared_ptr<PopupBase>>& Popups() const { return _popups; }
 
-    // Empty msg: calls `callback` at once, returns null. Otherwise a fresh toast popup shows it.
+    // Empty msg: calls `callback` at once, returns null. Otherwise a fresh toast popup shows it,
+    // replacing any toast still on screen (closed at once, without its close sound).
     std::shared_ptr<ToastPopupBase> Toast(const std::string& msg, float startY = 0, float delay = 0,
                                           std::function<void()> callback = {});
     std::shared_ptr<MoneyPopupBase> OpenPopupMoney(double number, int type = 0,

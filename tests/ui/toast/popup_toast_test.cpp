@@ -49,16 +49,33 @@ TEST_F(ToastTest, TheBodyRisesAndFadesInThenFadesOut) {
     EXPECT_LT(group->Alpha(), 1.0f);
 }
 
-TEST_F(ToastTest, TwoToastsHalfASecondApartCloseHalfASecondApart) {
-    auto first = UIMan::Instance().Toast("one");
+TEST_F(ToastTest, ANewToastTakesThePlaceOfTheOneOnScreen) {
+    auto first = std::dynamic_pointer_cast<PopupToast>(UIMan::Instance().Toast("one"));
+    ASSERT_NE(first, nullptr);
+    NodeRef firstPart(first->GetNode());
     Seconds(0.5);
     auto second = UIMan::Instance().Toast("two");
-    EXPECT_EQ(UIMan::Instance().Popups().size(), 2u);
-    Seconds(1.55);
-    EXPECT_EQ(UIMan::Instance().Popups().size(), 1u);
-    EXPECT_EQ(UIMan::Instance().Popups().front(), second);
-    Seconds(0.5);
+    auto third = std::dynamic_pointer_cast<PopupToast>(UIMan::Instance().Toast("three"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(firstPart) << "the replaced toast stays on screen";
+    ASSERT_EQ(UIMan::Instance().Popups().size(), 1u);
+    EXPECT_EQ(UIMan::Instance().Popups().front(), third);
+    EXPECT_EQ(third->label->GetText(), "three");
+    // The newest toast keeps its own full time.
+    Seconds(1.9);
+    EXPECT_TRUE(UIMan::Instance().IsPopupShowing());
+    Seconds(0.2);
     EXPECT_FALSE(UIMan::Instance().IsPopupShowing());
+}
+
+TEST_F(ToastTest, AToastLeavesOtherPopupsOpen) {
+    UIMan& ui = UIMan::Instance();
+    auto other = ui.OpenPopup<PopupBase>(G::Address::PopupToast);  // any part will do
+    ASSERT_NE(other, nullptr);
+    ui.Toast("one");
+    ui.Toast("two");
+    ASSERT_EQ(ui.Popups().size(), 2u);
+    EXPECT_EQ(ui.Popups().front(), other);
 }
 
 TEST_F(ToastTest, BootScreenFillsTheBarThenShowsAToast) {
