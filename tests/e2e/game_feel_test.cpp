@@ -14,8 +14,35 @@ std::string ShotPath(const std::string& name) {
     return std::string(dir ? dir : "/tmp") + "/" + name;
 }
 
+// The first node named `name` in a `tree` answer, depth first; null Json when none.
+Json FindNamed(const Json& node, const std::string& name) {
+    if (node.value("name", "") == name)
+        return node;
+    for (const auto& child : node.value("children", Json::array())) {
+        Json found = FindNamed(child, name);
+        if (!found.is_null())
+            return found;
+    }
+    return nullptr;
+}
+
 class GameFeelTest : public GameFixture {
   protected:
+    // The barrage card is on screen.
+    bool CardShown() {
+        const Json card =
+            FindNamed(Must("tree window_main_view/bullet_pop_screen")["tree"], "toast");
+        return !card.is_null() && card["visible"].get<bool>();
+    }
+    // Runs up to `seconds` of game time in steps of 0.25 s; true as soon as the card shows.
+    bool CardShowsWithin(double seconds) {
+        for (double t = 0; t < seconds; t += 0.25) {
+            if (CardShown())
+                return true;
+            Must("seconds 0.25");
+        }
+        return CardShown();
+    }
     int PopupCount(const std::string& name) {
         int n = 0;
         const Json state = State();
@@ -47,6 +74,26 @@ TEST_F(GameFeelTest, ToastsReplaceOneAnotherInsteadOfPilingUp) {
     Must("screenshot " + ShotPath("toast_replaced.png"));
     Must("seconds 2.2");
     EXPECT_EQ(PopupCount("popup_toast"), 0);
+}
+
+TEST_F(GameFeelTest, BarrageSwitchActsAtOnceAndIsKeptForTheNextStart) {
+    Boot();
+    PlayUntilTappable();
+    ASSERT_TRUE(CardShowsWithin(12)) << "the first card comes 10 s after the start";
+    OpenSettings();
+    Must("click popup_setting/toggle_bullet");
+    EXPECT_EQ(State()["prefs"]["blocks_bullet_switch"], 0);
+    EXPECT_FALSE(CardShown()) << "the card on screen stays after the switch went off";
+    Must("click popup_setting/btn_close");
+    Must("until nopopup 2");
+    EXPECT_FALSE(CardShowsWithin(45)) << "a card came with the switch off";
+
+    OpenSettings();
+    Must("click popup_setting/toggle_bullet");
+    EXPECT_EQ(State()["prefs"]["blocks_bullet_switch"], 1);
+    Must("seconds 9");
+    EXPECT_FALSE(CardShown()) << "the schedule starts again from its beginning";
+    EXPECT_TRUE(CardShowsWithin(2));
 }
 
 }  // namespace

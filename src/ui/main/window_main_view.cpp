@@ -39,7 +39,10 @@ void SetNumber(const ComponentRef<Text>& text, int value) {
 }  // namespace
 
 WindowMainView::WindowMainView() = default;
-WindowMainView::~WindowMainView() = default;
+WindowMainView::~WindowMainView() {
+    if (_bulletSwitchListener != 0)
+        FlowPrefs::RemoveBulletSwitchListener(_bulletSwitchListener);
+}
 
 void WindowMainView::OnCreateOver() {
     WindowBase::OnCreateOver();
@@ -93,6 +96,13 @@ void WindowMainView::Init() {
         MountHudPart(_userMoneyInfoNode.Get(), HudAddress::UserMoneyInfo));
     _bulletScreen = AddSubUI<UIBulletPopScreen>(
         MountHudPart(_bulletPopScreen.Get(), HudAddress::BulletPopScreen));
+    // The settings switch acts at once: off takes the card away and schedules none; on
+    // starts the schedule again from its beginning.
+    std::weak_ptr<UIElementBase> self = weak_from_this();
+    _bulletSwitchListener = FlowPrefs::AddBulletSwitchListener([self](bool) {
+        if (auto window = std::static_pointer_cast<WindowMainView>(self.lock()))
+            window->InitBulletScreen();
+    });
     _vidadeEntry =
         AddSubUI<UIEntryVidade>(MountHudPart(_activityNewYear.Get(), HudAddress::EntryVidade));
 

@@ -124,6 +124,7 @@ class WindowMainView : public WindowBase {
     RoutineHandle _heartBeat;
     Vec3 _redPacketHome;  // the packet's place at the balance icon (local)
     SequenceHandle _redPacketPath;
+    int _bulletSwitchListener = 0;
 };
 
 }  // namespace bb

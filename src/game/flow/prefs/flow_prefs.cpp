@@ -1,5 +1,8 @@
 #include "game/flow/prefs/flow_prefs.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/storage/prefs.h"
 
 namespace bb {
@@ -10,6 +13,16 @@ void Store(const char* key, bool on) {
     storage::Prefs& prefs = storage::Prefs::Instance();
     prefs.SetInt(key, on ? 1 : 0);
     prefs.Flush();
+}
+
+struct BulletListener {
+    int id;
+    std::function<void(bool)> call;
+};
+
+std::vector<BulletListener>& BulletListeners() {
+    static std::vector<BulletListener> listeners;
+    return listeners;
 }
 
 bool Read(const char* key) {
@@ -28,6 +41,21 @@ bool FlowPrefs::BulletScreenSwitch() {
 
 void FlowPrefs::SetBulletScreenSwitch(bool on) {
     Store(K_BULLET_SWITCH, on);
+    const auto listeners = BulletListeners();  // a copy: a listener may remove itself
+    for (const auto& listener : listeners) {
+        if (listener.call)
+            listener.call(on);
+    }
+}
+
+int FlowPrefs::AddBulletSwitchListener(std::function<void(bool)> listener) {
+    static int nextId = 1;
+    BulletListeners().push_back({nextId, std::move(listener)});
+    return nextId++;
+}
+
+void FlowPrefs::RemoveBulletSwitchListener(int id) {
+    std::erase_if(BulletListeners(), [id](const BulletListener& l) { return l.id == id; });
 }
 
 bool FlowPrefs::HasShownGuideMoney() {

@@ -1,5 +1,7 @@
 #pragma once
 // The level lifecycle's stored switches: integers 1 (on) and 0 (off), flushed at every write.
+#include <functional>
+
 namespace bb {
 
 struct FlowPrefs {
@@ -9,7 +11,11 @@ struct FlowPrefs {
 
     // The barrage switch: on when absent, and the first read then stores 1.
     static bool BulletScreenSwitch();
+    // Stores the switch, then tells the listeners, so the barrage on screen follows at once.
     static void SetBulletScreenSwitch(bool on);
+    // Returns an id for RemoveBulletSwitchListener (listeners are called in the order added).
+    static int AddBulletSwitchListener(std::function<void(bool)> listener);
+    static void RemoveBulletSwitchListener(int id);
     // Once-per-install flags; off when absent.
     static bool HasShownGuideMoney();
     static void SetHasShownGuideMoney(bool shown);
