@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -102,6 +103,11 @@ TEST_P(MainLayoutTest, BackgroundCoversTheScreenAndTheTopBarItsWidth) {
     const Box screen = WorldBox(*window);
     const Box bg = At("root/bg");
     EXPECT_TRUE(Inside(screen, bg)) << "screen " << screen << " background " << bg;
+    // Cropped, never stretched: the moon stays round.
+    EXPECT_NEAR((bg.right - bg.left) / (bg.top - bg.bottom), 1080.0f / 1920.0f, 1e-3f) << bg;
+    const bool fitsWidth = std::abs((bg.right - bg.left) - (screen.right - screen.left)) < 0.5f;
+    const bool fitsHeight = std::abs((bg.top - bg.bottom) - (screen.top - screen.bottom)) < 0.5f;
+    EXPECT_TRUE(fitsWidth || fitsHeight) << "covers with more than it needs: " << bg;
     const Box bar = At("root/top/top_bg");
     EXPECT_NEAR(bar.left, screen.left, 0.5f);
     EXPECT_NEAR(bar.right, screen.right, 0.5f);
