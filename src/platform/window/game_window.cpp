@@ -1,10 +1,12 @@
 #include "platform/window/game_window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <filesystem>
 
 #include "platform/input/input_router.h"
+#include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
@@ -14,6 +16,17 @@
 
 namespace bb {
 namespace {
+
+// The game's icon in the task bar and the window switcher; a window without one is no loss.
+void SetWindowIcon(SDL_Window* window) {
+    const auto path = install::AssetRoot() / "icon" / "ballbloom_64.png";
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        log::Warning("window: no icon at {}: {}", path.string(), IMG_GetError());
+    }
+}
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -100,6 +113,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SetWindowIcon(window);
     std::unique_ptr<SdlRenderer> sdl;
     std::unique_ptr<SurfaceRenderer> surface;
     RendererChoice choice = options.renderer;
