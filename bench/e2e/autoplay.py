@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Plays Ball Bloom headless through `--script -`, always tapping the group the hint would show,
-until LEVELS levels are finished; prints the figures of the run as one JSON object.
+"""Plays Ball Bloom headless through `--script -`, always tapping the group the hint would show and
+claiming every red packet offer with the video button, until LEVELS levels are finished; prints
+the figures of the run as one JSON object.
 
     bench/e2e/autoplay.py build/release/src/app/ballbloom --levels 1000 --time-scale 10
 """
@@ -11,13 +12,19 @@ import sys
 import tempfile
 import time
 
-# Buttons that close the popups a long run meets (the rest of the reward layer stays quiet
-# under the offline stub).
+# Buttons that close the popups a long run meets; the offers are claimed (the offline stub
+# offers one at every level end and answers every claim).
 CLOSERS = {
     "popup_guide_money": "btn_play",
     "popup_first_flower": "btn_close",
     "popup_first_withdraw_claim": "btn_go",
+    "popup_combine_money": "btn_reward",
+    "popup_huanchong_money": "btn_reward",
+    "popup_huanchong_money_fail": "btn_continue",
 }
+# Popups that close by themselves after a moment.
+TIMED = {"popup_money", "popup_toast"}
+CLAIMS = {"popup_combine_money", "popup_huanchong_money"}
 
 
 class Game:
@@ -25,6 +32,7 @@ class Game:
         self.proc = subprocess.Popen([binary, "--headless", "--script", "-"] + args,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.claims = 0
 
     def ask(self, command):
         self.proc.stdin.write(command + "\n")
@@ -37,8 +45,12 @@ class Game:
 
     def close_popups(self, popups):
         for name in popups:
+            if name in TIMED:
+                self.ask("until nopopup 5")
+                return
             button = CLOSERS.get(name, "btn_close")
-            self.ask(f"click {name}/{button}")
+            if "ok" in self.ask(f"click {name}/{button}") and name in CLAIMS:
+                self.claims += 1
 
 
 def main():
@@ -53,6 +65,8 @@ def main():
         started = time.monotonic()
         game = Game(opts.binary, ["--data-dir", data_dir, "--seed", opts.seed,
                                   "--time-scale", opts.time_scale])
+        # The claims must not depend on the machine's network.
+        game.ask("network on")
         first_level = None
         taps = stalls = 0
         while True:
@@ -79,7 +93,8 @@ def main():
         game.ask("quit")
         game.proc.wait()
         wall = time.monotonic() - started
-    print(json.dumps({"levels": level - first_level, "taps": taps, "frames": perf["frame"],
+    print(json.dumps({"levels": level - first_level, "taps": taps, "offers_claimed": game.claims,
+                      "frames": perf["frame"],
                       "game_seconds": round(perf["frame"] / 60 * float(opts.time_scale), 1),
                       "wall_seconds": round(wall, 2), "cpu_seconds": round(perf["cpu_ms"] / 1000, 2),
                       "peak_rss_kib": perf["peak_rss_kb"]}))

@@ -27,6 +27,9 @@ void GameFixture::SetUp() {
         [this](std::string_view line) { _written.emplace_back(line); },
         automation::MakeControllerProbe());
     Must("log on");
+    // The stub's sample offers would open a popup after every level; the tests of the red
+    // packet loop turn them on.
+    Must("stub DebugSimOffer false");
 }
 
 void GameFixture::TearDown() {

@@ -10,6 +10,7 @@
 #include "app/automation/process_stats.h"
 #include "app/automation/ui_paths.h"
 #include "framework/ui/ui_man.h"
+#include "platform/device/reachability/reachability.h"
 #include "platform/input/input_router.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
@@ -147,16 +148,27 @@ bool ScriptDriver::Execute(std::string_view line) {
 ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_view rest,
                                           const Args& args) {
     static const std::map<std::string_view, Handler> handlers = {
-        {"frames", &ScriptDriver::CmdFrames}, {"seconds", &ScriptDriver::CmdSeconds},
-        {"tap", &ScriptDriver::CmdTap},       {"click", &ScriptDriver::CmdClick},
-        {"key", &ScriptDriver::CmdKey},       {"sdk", &ScriptDriver::CmdSdk},
-        {"stub", &ScriptDriver::CmdStub},     {"pause", &ScriptDriver::CmdPause},
-        {"resume", &ScriptDriver::CmdResume}, {"focus", &ScriptDriver::CmdFocus},
-        {"quit", &ScriptDriver::CmdQuit},     {"state", &ScriptDriver::CmdState},
-        {"tree", &ScriptDriver::CmdTree},     {"screenshot", &ScriptDriver::CmdScreenshot},
-        {"log", &ScriptDriver::CmdLog},       {"hint", &ScriptDriver::CmdHint},
-        {"until", &ScriptDriver::CmdUntil},   {"perf", &ScriptDriver::CmdPerf},
-        {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
+        {"frames", &ScriptDriver::CmdFrames},
+        {"seconds", &ScriptDriver::CmdSeconds},
+        {"tap", &ScriptDriver::CmdTap},
+        {"click", &ScriptDriver::CmdClick},
+        {"key", &ScriptDriver::CmdKey},
+        {"sdk", &ScriptDriver::CmdSdk},
+        {"stub", &ScriptDriver::CmdStub},
+        {"network", &ScriptDriver::CmdNetwork},
+        {"pause", &ScriptDriver::CmdPause},
+        {"resume", &ScriptDriver::CmdResume},
+        {"focus", &ScriptDriver::CmdFocus},
+        {"quit", &ScriptDriver::CmdQuit},
+        {"state", &ScriptDriver::CmdState},
+        {"tree", &ScriptDriver::CmdTree},
+        {"screenshot", &ScriptDriver::CmdScreenshot},
+        {"log", &ScriptDriver::CmdLog},
+        {"hint", &ScriptDriver::CmdHint},
+        {"until", &ScriptDriver::CmdUntil},
+        {"perf", &ScriptDriver::CmdPerf},
+        {"pick", &ScriptDriver::CmdPick},
+        {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
     if (it == handlers.end())
@@ -264,6 +276,16 @@ ScriptDriver::Json ScriptDriver::CmdStub(std::string_view rest, const Args& args
     const std::string_view value = Trim(rest.substr(args[1].size()));
     if (!TamselBusiSDKStub::SetSetting(args[1], value))
         return Error("stub has no setting " + std::string(args[1]) + " taking that value");
+    return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdNetwork(std::string_view, const Args& args) {
+    if (args.size() != 2 || (args[1] != "on" && args[1] != "off" && args[1] != "auto"))
+        return Error("network needs on, off or auto");
+    if (args[1] == "auto")
+        reachability::SetForced(std::nullopt);
+    else
+        reachability::SetForced(args[1] == "on");
     return Ok();
 }
 

@@ -13,6 +13,8 @@
 //                       space, tab, left, right, up, down), then run one frame
 //   sdk JSON            deliver the rest of the line to the receiver "QvSdkCallback"
 //   stub NAME VALUE     set an offline-stub debug setting by name
+//   network on|off|auto force what the game sees as internet reachability; auto (the
+//                       default) is the device's real state
 //   pause | resume      the app's pause notice (true | false)
 //   focus true|false    the app's focus notice
 //   quit                the app's quit notice (the game saves), preferences flushed; the
@@ -95,6 +97,7 @@ class ScriptDriver {
     Json CmdKey(std::string_view rest, const Args& args);
     Json CmdSdk(std::string_view rest, const Args& args);
     Json CmdStub(std::string_view rest, const Args& args);
+    Json CmdNetwork(std::string_view rest, const Args& args);
     Json CmdPause(std::string_view rest, const Args& args);
     Json CmdResume(std::string_view rest, const Args& args);
     Json CmdFocus(std::string_view rest, const Args& args);

@@ -1,7 +1,12 @@
 #include "economy/redpacket/red_packet_man.h"
 
 #include "economy/vendor/vendor.h"
+#include "framework/ui/g_address.h"
+#include "framework/ui/ui_man.h"
+#include "game/data/user_man.h"
 #include "platform/log/log.h"
+#include "platform/loop/clock.h"
+#include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {
 
@@ -20,12 +25,186 @@ void RedPacketMan::InitBusi() {
         [](const RedPacketRewardData& data) { Instance().GetRedPacketReward(data); });
 }
 
+void RedPacketMan::SetHost(RedPacketHost host) {
+    _host = std::move(host);
+    if (_showWanted)
+        StartDisplayRoutine();
+}
+
+void RedPacketMan::ClearHost() {
+    _host = {};
+}
+
+bool RedPacketMan::IsPlayingState() const {
+    return _host.isPlayingState && _host.isPlayingState();
+}
+
+// ---- offers
+
 void RedPacketMan::GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config) {
     if (!config)
         return;
+    RedpacketData data;
+    data.Config = std::move(config);
     log::Info("----- GetRedpacketConfig: {}", "Combine");
+    if (data.Config->showRedUI || Vendor::Instance().IsOptimizePopupOpen()) {
+        data.Type =
+            data.Config->huanChongStatus ? RedPacketType::HuanChong : RedPacketType::Combine;
+        const RedPacketType type = data.Type;
+        _stack.push_back(std::move(data));
+        log::Info("----- Add Red To _stack: {}", RedPacketTypeName(type));
+    } else {
+        _combineRewardState =
+            data.Config->hasExtraRewardv2 ? CombineRewardState::Ad : CombineRewardState::NoUI;
+        log::Info("----- GetRedPacketReward: " + data.Config->configId);
+        Vendor::Instance().GetRedPacketReward(data.Config->configId, false);
+    }
+    _showWanted = true;
+    StartDisplayRoutine();
 }
 
-void RedPacketMan::GetRedPacketReward(const RedPacketRewardData&) {}
+void RedPacketMan::StartDisplayRoutine() {
+    // Started once; started again only if its host (the lifecycle) went away meanwhile.
+    if (_showRoutine.IsRunning() || !_host.startRoutine)
+        return;
+    _showRoutine = _host.startRoutine(ShowRedPacket());
+}
+
+Routine RedPacketMan::ShowRedPacket() {
+    // Runs on the lifecycle's behaviour; the manager lives for the process.
+    while (true) {
+        if (!_stack.empty()) {
+            OpenUI();
+            co_await WaitSeconds(kRetrySeconds);
+        }
+        co_await WaitNextFrame();
+    }
+}
+
+void RedPacketMan::OpenUI() {
+    UIMan* ui = UIMan::Existing();
+    if (_stack.empty() || !ui || ui->IsPopupShowing() || !IsPlayingState())
+        return;
+    RedpacketData data = std::move(_stack.front());
+    _stack.pop_front();
+    const char* address = nullptr;
+    if (data.Type == RedPacketType::HuanChong)
+        address = G::Address::PopupHuanChongMoney;
+    else if (data.Type == RedPacketType::Combine)
+        address = G::Address::PopupCombinMoney;
+    if (!address)
+        return;  // no popup shows other kinds
+    auto popup = std::dynamic_pointer_cast<RedPacketPopup>(PopupRegistry::Open(address));
+    if (popup)
+        popup->InitWithData(data);
+}
+
+// ---- claims
+
+void RedPacketMan::OnComboReceive(const RedpacketData& data, Callback callBack) {
+    Claim(data, std::move(callBack), CombineRewardState::Normal, false);
+}
+
+void RedPacketMan::OnComboDoubleReceive(const RedpacketData& data, Callback callBack) {
+    Claim(data, std::move(callBack), CombineRewardState::Ad, true);
+}
+
+void RedPacketMan::Claim(const RedpacketData& data, Callback callBack, CombineRewardState state,
+                         bool playVideo) {
+    OnComboCallBack = std::move(callBack);
+    Vendor& vendor = Vendor::Instance();
+    if (!data.Config || !vendor.NetworkEnabled()) {
+        if (UIMan* ui = UIMan::Existing())
+            ui->Toast(kNetworkFailText);
+        InvokeComboCallBack();
+        return;
+    }
+    _combineRewardState = state;
+    // Armed before the request: an answer may arrive inside it (the offline stub answers so).
+    _claimPending = true;
+    const std::uint64_t claim = ++_claimSerial;
+    if (_host.startRoutine)
+        _host.startRoutine(WatchClaim(claim));
+    vendor.GetRedPacketReward(data.Config->configId, playVideo);
+}
+
+Routine RedPacketMan::WatchClaim(std::uint64_t claim) {
+    // A claim whose answer never comes must not keep the player behind a popup without a close
+    // button. Only focused time counts: the SDK's video plays while the game is in the
+    // background.
+    double waited = 0;
+    while (_claimPending && _claimSerial == claim) {
+        co_await WaitNextFrame();
+        if (_focused)
+            waited += Clock::Instance().DeltaTimeExact();
+        if (waited >= kClaimAnswerLimit && _claimPending && _claimSerial == claim) {
+            _claimPending = false;
+            log::Warning("<color=orange>----- No answer to the red packet claim after {} s</color>",
+                         kClaimAnswerLimit);
+            if (UIMan* ui = UIMan::Existing())
+                ui->Toast(kNetworkFailText);
+            InvokeComboCallBack();
+        }
+    }
+}
+
+void RedPacketMan::InvokeComboCallBack() {
+    // A copy: the callback may close its popup, which may claim nothing but may be the last
+    // holder of state the callback captured.
+    if (Callback callBack = OnComboCallBack)
+        callBack();
+}
+
+// ---- answers
+
+void RedPacketMan::GetRedPacketReward(const RedPacketRewardData& data) {
+    _claimPending = false;
+    const bool success = data.Success();
+    if (success) {
+        InvokeComboCallBack();
+        UIMan* ui = UIMan::Existing();
+        if (data.huanChongStatus) {
+            if (data.amount <= 0) {
+                if (ui)
+                    ui->OpenPopupHuanChongFail();
+            } else if (ui) {
+                ui->OpenPopupMoney(data.amount, PopupMoneyType::HuanChong);
+            }
+        } else {
+            switch (_combineRewardState) {
+                case CombineRewardState::NoUI:
+                    if (ui)
+                        ui->OpenPopupMoney(data.amount, PopupMoneyType::Money);
+                    break;
+                case CombineRewardState::Ad:
+                    if (ui)
+                        ui->OpenPopupMoney(data.amount, PopupMoneyType::Common);
+                    break;
+                case CombineRewardState::Normal:
+                    ShowRedpacketFlying();
+                    break;
+            }
+        }
+    } else {
+        ShowToast(data);
+    }
+    InvokeComboCallBack();
+    if (success) {
+        log::Info(" App User Exp: <color=#88ff00>{}</color>",
+                  UserMan::Instance().GetUserData().userLevelExp);
+    }
+}
+
+void RedPacketMan::ShowRedpacketFlying() {
+    if (_host.showRedPacketFlying)
+        _host.showRedPacketFlying();
+}
+
+void RedPacketMan::ShowToast(const RedPacketRewardData& data) {
+    if (data.Success() || data.code == "-10" || data.msg.empty())
+        return;
+    if (UIMan* ui = UIMan::Existing())
+        ui->Toast(data.msg);
+}
 
 }  // namespace bb

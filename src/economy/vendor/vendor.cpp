@@ -103,6 +103,8 @@ void Vendor::Init() {
         Vendor::Instance().OnRewardVideoResult(ok);
     };
     _sourceIdCombine = Busi::GetStaticInt(K_REWARD_ID_COMBINE);
+    // The popups' balance texts read the player record's balance: it follows the SDK's.
+    UserMan::Instance().SetUserMoney(Busi::GetUserMoney());
 }
 
 // ---- messages
@@ -353,8 +355,10 @@ void Vendor::GetUserMoney(MoneyHandler handler) {
 }
 
 void Vendor::UpdateUserMoney() {
+    const float money = Busi::GetUserMoney();
+    UserMan::Instance().SetUserMoney(money);
     if (onUserMoneyChanged)
-        onUserMoneyChanged(Busi::GetUserMoney());
+        onUserMoneyChanged(money);
 }
 
 void Vendor::UpdateUserFlower() {

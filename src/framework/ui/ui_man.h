@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/ui/g_address.h"
+#include "framework/ui/popup_money_type.h"
 #include "framework/ui/res_man.h"
 #include "framework/ui/screen_fitter.h"
 #include "framework/ui/ui_layer.h"
@@ -105,6 +106,11 @@ class UIMan : public ViewBase {
                                                    const std::vector<std::any>& extra = {});
     std::shared_ptr<MoneyPopupBase> OpenPopupMoney(const std::string& number, int type = 0,
                                                    const std::vector<std::any>& extra = {});
+    // The amount with the pattern "0.00".
+    std::shared_ptr<MoneyPopupBase> OpenPopupMoney(double number, PopupMoneyType type,
+                                                   const std::vector<std::any>& extra = {}) {
+        return OpenPopupMoney(number, static_cast<int>(type), extra);
+    }
     std::shared_ptr<PopupBase> OpenPopupHuanChongFail();
 
     using PopupFactory = std::function<std::shared_ptr<PopupBase>()>;

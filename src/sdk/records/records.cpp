@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "sdk/records/documents.h"
-#include "sdk/records/strict_parse.h"
+#include "sdk/records/record_parse.h"
 
 namespace bb {
 namespace {

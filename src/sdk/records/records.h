@@ -2,7 +2,7 @@
 // The SDK's business documents as typed records: callback payloads ("jsonData") and the JSON
 // answers of queries. Member names are the JSON keys, matched exactly; unknown keys are skipped
 // and absent keys keep the defaults below. Parse gives none for a payload that cannot be read
-// (one log line, see strict_parse.h); callers treat none as nothing to do.
+// (one log line, see record_parse.h); callers treat none as nothing to do.
 #include <cstdint>
 #include <optional>
 #include <string>

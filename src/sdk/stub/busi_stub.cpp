@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <variant>
 
 #include "platform/log/log.h"
 #include "platform/net/url.h"
+#include "platform/random/random.h"
 #include "sdk/bridge/log.h"
 #include "sdk/bridge/receivers.h"
 #include "sdk/bridge/sdk_time.h"
@@ -68,8 +70,51 @@ const std::vector<Setting>& Settings() {
         {"DebugOptimizeOpen", &S::DebugOptimizeOpen},
         {"DebugUserMoney", &S::DebugUserMoney},
         {"DebugGuideText", &S::DebugGuideText},
+        {"DebugSimOffer", &S::DebugSimOffer},
+        {"DebugHoldRedPacketAnswer", &S::DebugHoldRedPacketAnswer},
+        {"simCombineSourceId", &S::simCombineSourceId},
     };
     return settings;
+}
+
+// A simulated claim answer and the amount it credits.
+struct ClaimAnswer {
+    std::string message;
+    float amount = 0;
+};
+
+std::vector<ClaimAnswer>& HeldAnswers() {
+    static std::vector<ClaimAnswer> held;
+    return held;
+}
+
+// Sends the answer, then credits the balance and reports it as the SDK does after a claim.
+void DeliverClaimAnswer(const ClaimAnswer& answer) {
+    TamselBusiSDKStub::SimSendCallback(answer.message);
+    if (!(answer.amount > 0))
+        return;
+    double balance = 0;
+    const std::string& text = TamselBusiSDKStub::DebugUserMoney;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), balance);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(balance))
+        balance = 0;
+    // Cents, so that the balance text stays a plain two-decimal amount.
+    const long long cents = std::llround(std::clamp(balance + answer.amount, 0.0, 1e12) * 100.0);
+    TamselBusiSDKStub::DebugUserMoney = fmt::format("{}.{:02d}", cents / 100, cents % 100);
+    TamselBusiSDKStub::SimSendCallback(R"({"action":"sync_amount","jsonData":""})");
+}
+
+std::uint64_t& OfferSerial() {
+    static std::uint64_t serial = 0;
+    return serial;
+}
+
+// Delivers the claim answers held back, oldest first.
+void ReleaseHeldAnswers() {
+    std::vector<ClaimAnswer> held = std::move(HeldAnswers());
+    HeldAnswers().clear();
+    for (const ClaimAnswer& answer : held)
+        DeliverClaimAnswer(answer);
 }
 
 const Setting* FindSetting(std::string_view name) {
@@ -145,7 +190,11 @@ bool TamselBusiSDKStub::SetSetting(std::string_view name, std::string_view value
             return true;
         }
     };
-    return std::visit(Assign{value}, setting->ref);
+    if (!std::visit(Assign{value}, setting->ref))
+        return false;
+    if (!DebugHoldRedPacketAnswer && !HeldAnswers().empty())
+        ReleaseHeldAnswers();
+    return true;
 }
 
 std::optional<std::string> TamselBusiSDKStub::GetSetting(std::string_view name) {
@@ -181,6 +230,17 @@ std::string TamselBusiSDKStub::SimRedPacketRewardMessage() {
         FloatText(simMoneyNum), simSourceId, simHasHuanchong ? "true" : "false");
 }
 
+std::string TamselBusiSDKStub::SimRedPacketConfigMessage(int sourceId) {
+    const int cents = random::Range(50, 301);
+    return fmt::format(
+        R"({{"action":"redpacket_config","jsonData":{{"code":"0","msg":"","config":{{"configId":"stub-offer-{}","value":{}.{:02d},"antiMode":false,"level":0,"huanChongStatus":false,"source":{},"realSource":{},"showRedUI":true,"hasExtraRewardv2":true}}}}}})",
+        ++OfferSerial(), cents / 100, cents % 100, sourceId, sourceId);
+}
+
+std::size_t TamselBusiSDKStub::HeldAnswerCount() {
+    return HeldAnswers().size();
+}
+
 void TamselBusiSDKStub::Install() {
     _installed = true;
     // The values the game starts with under the stub; every call sets them again.
@@ -196,8 +256,9 @@ void TamselBusiSDKStub::Install() {
     DebugFlowerSwitch = true;
 }
 
-int TamselBusiSDKStub::GetStaticInt(const std::string&) {
-    return 0;
+int TamselBusiSDKStub::GetStaticInt(const std::string& key) {
+    // Without a combine source id the game would never ask for an offer.
+    return key == "REWARD_ID_COMBINE" ? simCombineSourceId : 0;
 }
 OptText TamselBusiSDKStub::GetStaticString(const std::string&) {
     return std::string();
@@ -217,10 +278,18 @@ int TamselBusiSDKStub::GetDailySUCCount() {
 
 void TamselBusiSDKStub::GetRedPacketConfig(int sourceId) {
     Log::D("请求红包配置: {}", sourceId);
+    if (DebugSimOffer)
+        SimSendCallback(SimRedPacketConfigMessage(sourceId));
 }
 
 void TamselBusiSDKStub::GetRedPacketReward(const std::string&, bool) {
-    SimSendCallback(SimRedPacketRewardMessage());
+    ClaimAnswer answer{SimRedPacketRewardMessage(), simMoneyNum};
+    if (DebugHoldRedPacketAnswer) {
+        log::Info("{} holding the red packet answer back", TAG);
+        HeldAnswers().push_back(std::move(answer));
+        return;
+    }
+    DeliverClaimAnswer(answer);
 }
 
 void TamselBusiSDKStub::OpenWithdraw() {

@@ -65,6 +65,13 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     static inline std::string DebugUserMoney = "100.38";
     // The guide record the stub answers (GUIInfoData JSON); none answers the built-in sample.
     static inline std::optional<std::string> DebugGuideText;
+    // Each offer request is answered with a sample offer, as the SDK would; false: no answer.
+    static inline bool DebugSimOffer = true;
+    // While true the simulated claim answers are held back (an unanswered claim); setting it
+    // false again delivers the held ones in order.
+    static inline bool DebugHoldRedPacketAnswer = false;
+    // The source id of combine red packets the stub reports (REWARD_ID_COMBINE).
+    static inline int simCombineSourceId = 1001;
 
     // Sets the setting called `name` (as declared above) from text: "true"/"false" (or 1/0)
     // for switches, decimal numbers, any text for texts ("none" clears an optional text).
@@ -78,8 +85,14 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     // the receiver does not exist. On the main thread it is delivered at once.
     static void SimSendCallback(const std::string& json);
 
-    // The simulated "redpacket_got" message built from the sim* settings.
+    // The simulated "redpacket_got" message built from the sim* settings. A claim delivers it,
+    // then adds simMoneyNum to DebugUserMoney and reports the balance ("sync_amount").
     static std::string SimRedPacketRewardMessage();
+    // A sample "redpacket_config" answer for `sourceId`: a shown offer of 0.50 to 3.00 yuan
+    // (drawn from the game's generator), claimable with a video.
+    static std::string SimRedPacketConfigMessage(int sourceId);
+    // Claim answers held back while DebugHoldRedPacketAnswer is on.
+    static std::size_t HeldAnswerCount();
 
     void Install() override;
     int GetStaticInt(const std::string& key) override;

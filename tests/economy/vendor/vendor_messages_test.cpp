@@ -170,11 +170,11 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
         "not json",
         "[1,2,3]",
         R"({"action":"redpacket_config","jsonData":{"code":"0","config":{"value":"abc"}}})",
-        R"({"action":"redpacket_config","jsonData":{"code":0,"config":{}}})",
+        R"({"action":"redpacket_config","jsonData":{"code":{},"config":{}}})",
         R"({"action":"redpacket_got","jsonData":{"code":"0","amount":"lots"}})",
         R"({"action":"redpacket_got","jsonData":"text"})",
         R"({"action":"withdraw_redot","jsonData":{"isShow":"yes"}})",
-        R"({"action":"lucky_result","jsonData":{"code":"0","rewardValue":410}})",
+        R"({"action":"lucky_result","jsonData":{"code":"0","rewardValue":[410]}})",
         R"({"action":"redpacket_config","jsonData":)" + std::string(100000, '[') +
             std::string(100000, ']') + "}",
         R"({"action":"redpacket_got","jsonData":{"msg":")" + std::string(2 << 20, 'x') + "\"}}",
@@ -187,6 +187,20 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
             EXPECT_LT(line.text.size(), 2000u);
     }
     EXPECT_EQ(calls, 0);
+}
+
+// A real SDK may send a numeric code and a textual amount: the offer still arrives.
+TEST_F(VendorTest, LenientlyWrittenOfferReachesTheHandler) {
+    std::shared_ptr<RedPacketConfig> got;
+    Vendor& v = Vendor::Instance();
+    v.SetGetRedpacketConfigHandle([&](std::shared_ptr<RedPacketConfig> c) { got = c; });
+    log::Capture capture;
+    v.OnGetSDKData(
+        R"({"action":"redpacket_config","jsonData":{"code":0,"config":{"configId":77,"value":"1.87"}}})");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->configId, "77");
+    EXPECT_DOUBLE_EQ(got->value, 1.87);
+    EXPECT_EQ(Problems(capture), 0u);
 }
 
 TEST_F(VendorTest, RedPacketRequestsOnlyForEnabledKindsWithASourceId) {

@@ -136,16 +136,44 @@ std::vector<std::string> BadPayloads() {
             "17"};
 }
 
-TEST(Records, NumericCodeIsRefusedByEveryAnswerRecord) {
+TEST(Records, NumericCodeIsReadAsItsTextByEveryAnswerRecord) {
     for (const auto& [name, parse] : Parsers()) {
         std::string n = name;
-        // Records without a code skip the key; list readers refuse any object.
-        bool refused =
-            n != "RedotData" && n != "WXUserInfo" && n != "GUIInfoData" && n != "PopTaskData";
+        // List readers take an array, so any object is refused (one line).
+        const bool list = n.find(" list") != std::string::npos;
         log::Capture capture;
-        EXPECT_EQ(parse(R"({"code":0})"), !refused) << name;
-        EXPECT_EQ(capture.Count(), refused ? 1u : 0u) << name;
+        EXPECT_EQ(parse(R"({"code":0})"), !list) << name;
+        EXPECT_EQ(capture.Count(), list ? 1u : 0u) << name;
     }
+    auto answer = RedPacketRewardData::Parse(R"({"code":0,"msg":7})");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->Success());
+    EXPECT_EQ(answer->msg, "7");
+}
+
+// A real SDK sends amounts as texts or numbers, codes as numbers or texts: both read alike.
+TEST(Records, TextsAndNumbersReadAsTheMemberNeeds) {
+    log::Capture capture;
+    auto offer = RedPacketData::Parse(
+        R"({"code":0,"config":{"configId":5,"value":"1.87","antiMode":1,"showRedUI":"true",)"
+        R"("level":"3","hasExtraRewardv2":"False"}})");
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(offer->Success());
+    EXPECT_EQ(offer->config.configId, "5");
+    EXPECT_DOUBLE_EQ(offer->config.value, 1.87);
+    EXPECT_TRUE(offer->config.antiMode);
+    EXPECT_TRUE(offer->config.showRedUI);
+    EXPECT_EQ(offer->config.level, 3);
+    EXPECT_FALSE(offer->config.hasExtraRewardv2);
+    auto reward = RedPacketRewardData::Parse(
+        R"({"code":"-10","amount":"2.95","huanChongStatus":"true","realSource":"2"})");
+    ASSERT_TRUE(reward);
+    EXPECT_FALSE(reward->Success());
+    EXPECT_EQ(reward->code, "-10");
+    EXPECT_DOUBLE_EQ(reward->amount, 2.95);
+    EXPECT_TRUE(reward->huanChongStatus);
+    EXPECT_EQ(reward->realSource, 2);
+    EXPECT_EQ(capture.Count(), 0u);
 }
 
 TEST(Records, BadPayloadsGiveNoneAndOneLine) {
@@ -170,8 +198,8 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
 
 class RedPacketTypes : public ::testing::TestWithParam<TypeCase> {};
 
-// Wrong kinds are refused rather than coerced.
-TEST_P(RedPacketTypes, MembersMustHoldTheirKind) {
+// What converts is read; what cannot be converted is refused with one line.
+TEST_P(RedPacketTypes, MembersTakeWhatConverts) {
     log::Capture capture;
     auto r = RedPacketData::Parse(GetParam().json);
     EXPECT_EQ(r.has_value(), GetParam().accepted);
@@ -183,10 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypeCase{R"({"code":"0","config":{"value":1.5,"source":3}})", true},
                       TypeCase{R"({"code":"0","config":{"value":2}})", true},
                       TypeCase{R"({"code":"0","config":{"value":"abc"}})", false},
-                      TypeCase{R"({"code":"0","config":{"value":"1.5"}})", false},
-                      TypeCase{R"({"code":0})", false},
-                      TypeCase{R"({"code":"0","config":{"antiMode":1}})", false},
-                      TypeCase{R"({"code":"0","config":{"configId":5}})", false},
+                      TypeCase{R"({"code":"0","config":{"value":"1.5"}})", true},
+                      TypeCase{R"({"code":"0","config":{"value":"1,5"}})", false},
+                      TypeCase{R"({"code":"0","config":{"value":{}}})", false},
+                      TypeCase{R"({"code":0})", true}, TypeCase{R"({"code":{}})", false},
+                      TypeCase{R"({"code":"0","config":{"antiMode":1}})", true},
+                      TypeCase{R"({"code":"0","config":{"antiMode":"yes"}})", false},
+                      TypeCase{R"({"code":"0","config":{"configId":5}})", true},
+                      TypeCase{R"({"code":"0","config":{"configId":[5]}})", false},
                       TypeCase{R"({"code":"0","config":[]})", false},
                       TypeCase{R"({"code":"0","config":{"source":1e20}})", false},
                       TypeCase{R"({"code":"0","config":{"level":2.5}})", true},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 
 #include "platform/log/log.h"
 #include "sdk/bridge/log.h"
@@ -46,7 +47,9 @@ TEST(BusiStub, FixedAnswers) {
     EXPECT_EQ(stub.GetFirstWithdraw(), 1);
     EXPECT_EQ(stub.GetFirstWithdrawPrice(), "0.3");
     EXPECT_EQ(stub.GetWithdrawSecondLimit(), 80);
-    EXPECT_EQ(stub.GetStaticInt("REWARD_ID_COMBINE"), 0);
+    // A combine source id, or the game would never ask for an offer.
+    EXPECT_EQ(stub.GetStaticInt("REWARD_ID_COMBINE"), 1001);
+    EXPECT_EQ(stub.GetStaticInt("REWARD_ID_LUCKY"), 0);
     EXPECT_EQ(stub.GetStaticString("X"), "");
     EXPECT_EQ(stub.GetVidadeAmount(), "666");
     EXPECT_TRUE(stub.HasWithdrawPrice());
@@ -90,7 +93,9 @@ TEST(BusiStub, ClaimDeliversOneRewardMessageToTheReceiver) {
     CallbackReceivers::Register(kSdkCallbackReceiver,
                                 [&](const std::string& text) { messages.push_back(text); });
     Stub::Instance().GetRedPacketReward("any-id", true);
-    ASSERT_EQ(messages.size(), 1u);
+    // The answer, then the balance report of the credit.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(messages[1])["action"], "sync_amount");
     auto tree = nlohmann::json::parse(messages[0]);
     EXPECT_EQ(tree["action"], "redpacket_got");
     auto reward = RedPacketRewardData::Parse(tree["jsonData"].dump());
@@ -110,11 +115,85 @@ TEST(BusiStub, ClaimFollowsTheSimSettings) {
     ASSERT_TRUE(Stub::SetSetting("simSourceId", "7"));
     ASSERT_TRUE(Stub::SetSetting("simHasHuanchong", "true"));
     Stub::Instance().GetRedPacketReward("", false);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_GE(messages.size(), 1u);
     auto payload = nlohmann::json::parse(messages[0])["jsonData"];
     EXPECT_EQ(payload["amount"], 0.25);
     EXPECT_EQ(payload["realSource"], 7);
     EXPECT_EQ(payload["huanChongStatus"], true);
+}
+
+TEST(BusiStub, ClaimCreditsTheBalanceAndReportsIt) {
+    std::vector<std::string> actions;
+    CallbackReceivers::Register(kSdkCallbackReceiver, [&](const std::string& text) {
+        actions.push_back(nlohmann::json::parse(text)["action"]);
+    });
+    struct Case {
+        const char* before;
+        const char* amount;
+        const char* after;
+        std::size_t messages;
+    };
+    for (const Case& c : {Case{"100.38", "1.5", "101.88", 2}, Case{"0.1", "0.2", "0.30", 2},
+                          Case{"5", "0", "5", 1}, Case{"junk", "2.25", "2.25", 2}}) {
+        actions.clear();
+        Stub::DebugUserMoney = c.before;
+        ASSERT_TRUE(Stub::SetSetting("simMoneyNum", c.amount));
+        Stub::Instance().GetRedPacketReward("id", false);
+        EXPECT_EQ(Stub::DebugUserMoney, c.after) << c.before << " + " << c.amount;
+        EXPECT_EQ(actions.size(), c.messages) << c.before << " + " << c.amount;
+    }
+}
+
+// Each offer request is answered with a shown sample offer between 0.50 and 3.00 yuan, each
+// with its own id; with DebugSimOffer off there is no answer.
+TEST(BusiStub, OfferRequestsAreAnsweredWithSampleOffers) {
+    std::vector<std::string> messages;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { messages.push_back(text); });
+    std::set<std::string> ids;
+    std::set<double> values;
+    for (int i = 0; i < 200; ++i)
+        Stub::Instance().GetRedPacketConfig(1001);
+    ASSERT_EQ(messages.size(), 200u);
+    for (const std::string& message : messages) {
+        auto tree = nlohmann::json::parse(message);
+        EXPECT_EQ(tree["action"], "redpacket_config");
+        auto offer = RedPacketData::Parse(tree["jsonData"].dump());
+        ASSERT_TRUE(offer.has_value());
+        EXPECT_TRUE(offer->Success());
+        EXPECT_GE(offer->config.value, 0.5);
+        EXPECT_LE(offer->config.value, 3.0);
+        EXPECT_TRUE(offer->config.showRedUI);
+        EXPECT_EQ(offer->config.source, 1001);
+        ids.insert(offer->config.configId);
+        values.insert(offer->config.value);
+    }
+    EXPECT_EQ(ids.size(), 200u);
+    EXPECT_GT(values.size(), 20u) << "the amount varies";
+    ASSERT_TRUE(Stub::SetSetting("DebugSimOffer", "false"));
+    Stub::Instance().GetRedPacketConfig(1001);
+    EXPECT_EQ(messages.size(), 200u);
+}
+
+TEST(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
+    std::vector<double> amounts;
+    CallbackReceivers::Register(kSdkCallbackReceiver, [&](const std::string& text) {
+        auto tree = nlohmann::json::parse(text);
+        if (tree["action"] == "redpacket_got")
+            amounts.push_back(tree["jsonData"]["amount"].get<double>());
+    });
+    ASSERT_TRUE(Stub::SetSetting("DebugHoldRedPacketAnswer", "true"));
+    ASSERT_TRUE(Stub::SetSetting("simMoneyNum", "1"));
+    Stub::Instance().GetRedPacketReward("a", false);
+    ASSERT_TRUE(Stub::SetSetting("simMoneyNum", "2"));
+    Stub::Instance().GetRedPacketReward("b", true);
+    EXPECT_TRUE(amounts.empty());
+    EXPECT_EQ(Stub::HeldAnswerCount(), 2u);
+    ASSERT_TRUE(Stub::SetSetting("DebugHoldRedPacketAnswer", "false"));
+    EXPECT_EQ(amounts, (std::vector<double>{1, 2}));
+    EXPECT_EQ(Stub::HeldAnswerCount(), 0u);
+    Stub::Instance().GetRedPacketReward("c", false);
+    EXPECT_EQ(amounts.size(), 3u);
 }
 
 TEST(BusiStub, ClaimWithoutReceiverIsDropped) {

@@ -60,6 +60,22 @@ void GameController::OnCreate() {
     AddEvent(Events::OnClickTile, EventHandler(this, &GameController::OnClickTile));
     AddEvent(Events::OnShowMergeInfo, EventHandler(this, &GameController::OnShowMergeInfo));
     _levels.InitLoopLevels();
+    // The red packet manager shows its offers from this frame loop, while the board is in play.
+    ComponentRef<GameController> self(this);
+    RedPacketHost host;
+    host.isPlayingState = [self] {
+        GameController* c = self.Get();
+        return c && c->IsPlayingState();
+    };
+    host.showRedPacketFlying = [self] {
+        if (GameController* c = self.Get())
+            c->ShowRedPacketFlying();
+    };
+    host.startRoutine = [self](Routine routine) {
+        GameController* c = self.Get();
+        return c ? c->StartRoutine(std::move(routine)) : RoutineHandle();
+    };
+    RedPacket().SetHost(std::move(host));
 }
 
 void GameController::OnDestroy() {
@@ -296,11 +312,13 @@ void GameController::SaveGame(bool forceSave) {
 }
 
 void GameController::OnApplicationPause(bool paused) {
+    RedPacket().SetFocused(!paused);
     if (paused)
         SaveGame(false);
 }
 
 void GameController::OnApplicationFocus(bool focused) {
+    RedPacket().SetFocused(focused);
     if (!focused)
         SaveGame(false);
 }

@@ -6,6 +6,7 @@
 #include "game/board/views/tile.h"
 #include "game/flow/controller/flow_popups.h"
 #include "ui/main/board_view_factories.h"
+#include "ui/popups/money/money_popups.h"
 #include "ui/popups/one_off_popups.h"
 #include "ui/settings/popup_setting.h"
 
@@ -22,6 +23,7 @@ void InstallGameViews() {
     BoardViewFactories::Install(std::move(views));
 
     InstallOneOffPopups();
+    InstallMoneyPopups();
     InstallPopupSetting();
     // Makers already in place (a test's) are kept.
     FlowPopups& popups = FlowPopups::Installed();

@@ -37,8 +37,25 @@ std::vector<Interface> SystemInterfaces() {
     return result;
 }
 
+namespace {
+std::optional<bool>& ForcedSlot() {
+    static std::optional<bool> forced;
+    return forced;
+}
+}  // namespace
+
 bool IsInternetReachable() {
+    if (const std::optional<bool>& forced = ForcedSlot())
+        return *forced;
     return AnyReachable(SystemInterfaces());
+}
+
+void SetForced(std::optional<bool> reachable) {
+    ForcedSlot() = reachable;
+}
+
+std::optional<bool> Forced() {
+    return ForcedSlot();
 }
 
 }  // namespace bb::reachability

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the device has any way to reach the internet: some network interface that is up,
 // not the loopback, and has an address. It says nothing about whether a server answers.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ struct Interface {
 bool AnyReachable(const std::vector<Interface>& interfaces);
 // The interfaces the system reports now.
 std::vector<Interface> SystemInterfaces();
-// AnyReachable(SystemInterfaces()).
+// AnyReachable(SystemInterfaces()), unless an answer is forced.
 bool IsInternetReachable();
+// Forces the answer of IsInternetReachable (automation plays the offline path so); none goes
+// back to the device's real state. Main thread only.
+void SetForced(std::optional<bool> reachable);
+std::optional<bool> Forced();
 
 }  // namespace bb::reachability

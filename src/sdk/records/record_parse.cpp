@@ -1,4 +1,4 @@
-#include "sdk/records/strict_parse.h"
+#include "sdk/records/record_parse.h"
 
 #include "platform/log/log.h"
 
