@@ -109,6 +109,7 @@ AudioClipPtr SoundMan::GetMusic(const std::string& key) {
 }
 
 void SoundMan::Play(const std::string& key, float delay, float pitch) {
+    ++_playRequests;
     if (!_enableSound) {
         return;
     }

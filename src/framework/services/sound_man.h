@@ -3,6 +3,7 @@
 // through a loader (set by start-up to the resource manager's address lookup) and are cached
 // by address, misses included. Effects are independent one-shot voices; music is one looping
 // channel at volume 0.6. Two stored switches, effects and music, default to on.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ class SoundMan : public GSingleton<SoundMan> {
     // A one-shot voice, after `delay` seconds when > 0; released delay + clip length seconds of
     // game time later. Nothing when effects are off or the clip is missing.
     void Play(const std::string& key, float delay = 0, float pitch = 1);
+    // Calls of Play so far, whether they sounded or not (switch off, clip missing): tells a
+    // button whether its handler gave it a sound of its own.
+    std::uint64_t PlayRequests() const { return _playRequests; }
     // The same music already playing is not restarted. With music off only the current clip
     // changes; turning music on later starts it.
     void PlayMusic(const std::string& key, float delay = 0);
@@ -104,6 +108,7 @@ class SoundMan : public GSingleton<SoundMan> {
     ClipLoader _loader;
     std::vector<PendingRelease> _releases;
     int _releaseHook = 0;
+    std::uint64_t _playRequests = 0;
 };
 
 }  // namespace bb

@@ -1,5 +1,7 @@
 #include "framework/ui/ui_simple_toggle.h"
 
+#include "framework/ui/view_base.h"
+
 namespace bb {
 
 UISimpleToggle::UISimpleToggle(const UISimpleToggle& other)
@@ -56,8 +58,10 @@ void UISimpleToggle::Listen() {
     std::weak_ptr<UISimpleToggle> self =
         std::static_pointer_cast<UISimpleToggle>(shared_from_this());
     _listener = button->AddListener([self] {
-        if (auto t = self.lock(); t && !t->IsDestroyed())
-            t->SetValue(!t->Value());
+        ViewBase::WithClickSound([&self] {
+            if (auto t = self.lock(); t && !t->IsDestroyed())
+                t->SetValue(!t->Value());
+        });
     });
 }
 

@@ -9,7 +9,19 @@ UIMan& ViewBase::UI() const {
 }
 
 int ViewBase::AddButton(Button* btn, std::function<void()> callback) {
-    return btn ? btn->AddListener(std::move(callback)) : 0;
+    if (!btn)
+        return 0;
+    return btn->AddListener([callback = std::move(callback)] { WithClickSound(callback); });
+}
+
+void ViewBase::WithClickSound(const std::function<void()>& action) {
+    SoundMan& sound = SoundMan::Instance();
+    const std::uint64_t before = sound.PlayRequests();
+    if (action)
+        action();
+    // Every press answers with a sound: its own, or the common click.
+    if (sound.PlayRequests() == before)
+        sound.Play(sound.SFX.UIButtonClick, 0, 1);
 }
 
 void ViewBase::RemoveButton(Button* btn, int listenerId) {

@@ -24,8 +24,11 @@ class ViewBase : public UIContainerBase {
     using UIElementBase::RemoveEvent;
     using UIElementBase::SendEvent;
 
-    // Adds a click listener; returns its id for RemoveButton (0 for a null button).
+    // Adds a click listener; returns its id for RemoveButton (0 for a null button). A click
+    // whose listener plays no sound of its own (a close, a claim) plays the button click.
     int AddButton(Button* btn, std::function<void()> callback);
+    // Runs `action` and plays the button click unless it asked for a sound itself.
+    static void WithClickSound(const std::function<void()>& action);
     void RemoveButton(Button* btn, int listenerId);
 
     void PlaySound(const std::string& key) { SoundMan::Instance().Play(key, 0, 1); }

@@ -122,6 +122,9 @@ void Grid::OnClickTile(TileData* center) {
         FindMatchedTiles(*center);
     if (_findList.size() < 2) {
         log::Info("Not enough tile matched......");
+        // The tap is answered on screen; the rules and the board stay as they are.
+        if (!center->IsDisabled() && center->view != nullptr)
+            center->view->ShowNudge();
         return;
     }
     std::sort(_findList.begin(), _findList.end(), [center](const TileData* a, const TileData* b) {

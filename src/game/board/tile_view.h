@@ -44,6 +44,9 @@ class ITileView {
     virtual void SetFlash(float time) = 0;
     // The removal sparkle; runs beside any other animation.
     virtual void ShowMergeFX() = 0;
+    // A short wobble answering a tap on a ball that has no partner; replaces any running
+    // animation. Views without one do nothing.
+    virtual void ShowNudge() {}
 };
 
 }  // namespace bb

@@ -55,7 +55,9 @@ fs::path UserDataIO::UserDataSaveFile() {
     return UserDataSaveDir() / SAVED_USER_DATA_NAME;
 }
 
-UserData UserDataIO::LoadOrCreat() {
+UserData UserDataIO::LoadOrCreat(bool* unreadable) {
+    if (unreadable)
+        *unreadable = false;
     const fs::path file = UserDataSaveFile();
     RemoveStaleTemporaries(file);
     std::error_code ec;
@@ -72,6 +74,8 @@ UserData UserDataIO::LoadOrCreat() {
             return ValidateData(std::move(*data));
         }
     }
+    if (unreadable)
+        *unreadable = true;
     const fs::path aside = AsideName(file);
     fs::rename(file, aside, ec);
     if (ec) {

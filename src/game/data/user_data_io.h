@@ -18,7 +18,8 @@ class UserDataIO {
     // The stored record, validated; a fresh one when there is no file, it is empty, or it
     // cannot be read. An unreadable file is first renamed aside (one log line) so nothing the
     // player had is destroyed. A fresh record is not written until the first Save.
-    static UserData LoadOrCreat();
+    // `unreadable` (may be null) is set to whether a stored file could not be read.
+    static UserData LoadOrCreat(bool* unreadable = nullptr);
     // Fills an empty userName with the default name.
     static UserData ValidateData(UserData data);
     // A fresh install's record: new GUID, isGuide, default name, level 1.

@@ -5,7 +5,7 @@
 namespace bb {
 
 void UserMan::Init() {
-    _userData = UserDataIO::LoadOrCreat();
+    _userData = UserDataIO::LoadOrCreat(&_saveUnreadable);
     _timers.Clear();
 }
 

@@ -20,6 +20,8 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
     bool Save();
 
     const UserData& GetUserData() const { return _userData; }
+    // The stored record could not be read at Init, so this run started a fresh one.
+    bool SaveUnreadable() const { return _saveUnreadable; }
     // Replaces the record in use (debug options, tests); not saved.
     void SetUserData(UserData data) { _userData = std::move(data); }
 
@@ -56,6 +58,7 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
     TimerRecordList _timers;
     std::shared_ptr<const Bitmap> _userIcon;
     float _userMoney = 0;
+    bool _saveUnreadable = false;
 };
 
 }  // namespace bb

@@ -73,6 +73,8 @@ void WindowMainView::OnCreateOver() {
     _flowerProgressNode = FindUI<Node*>("flower_progress");
     _activityNewYear = FindUI<Node*>("activity_new_year");
     _fireworks = FireworksShow(FindUI<Node*>("fireworks"));
+    _scorePlaque = FindUI<Node*>("score_plaque");
+    _goalStamp = FindUI<Node*>("goal_stamp");
 }
 
 void WindowMainView::Init() {
@@ -203,6 +205,37 @@ void WindowMainView::EnterLevel(int level, int goal, std::function<void()> callb
 void WindowMainView::ShowMergeInfo() {
     if (_mergeInfo)
         _mergeInfo->Show();
+}
+
+void WindowMainView::ShowGoalReached() {
+    if (Node* plaque = _scorePlaque.Get()) {
+        _goalPulse.Kill();
+        plaque->SetLocalScale({1, 1, 1});
+        _goalPulse = NewSequence();
+        _goalPulse.Append(bb::Scale(plaque, kGoalPulseScale, 0.14f).SetEase(Ease::OutQuad))
+            .Append(bb::Scale(plaque, 1.0f, 0.16f))
+            .Append(bb::Scale(plaque, kGoalPulseScale, 0.14f).SetEase(Ease::OutQuad))
+            .Append(bb::Scale(plaque, 1.0f, 0.3f).SetEase(Ease::OutBack));
+    }
+    Node* stamp = _goalStamp.Get();
+    CanvasGroup* group = stamp ? stamp->GetComponent<CanvasGroup>() : nullptr;
+    if (!stamp || !group)
+        return;
+    _goalStampShow.Kill();
+    stamp->SetActive(true);
+    stamp->SetLocalScale({2.2f, 2.2f, 1});
+    group->SetAlpha(0);
+    NodeRef ref(stamp);
+    _goalStampShow = NewSequence();
+    _goalStampShow.Append(bb::Scale(stamp, 1.0f, 0.28f).SetEase(Ease::OutBack))
+        .Join(bb::Fade(group, 1, 0.16f))
+        .AppendInterval(kGoalStampHold)
+        .Append(bb::Fade(group, 0, 0.4f))
+        .AppendCallback([ref] {
+            if (Node* n = ref.Get())
+                n->SetActive(false);
+        });
+    _goalStampShow.SetLifetime(stamp->Weak());
 }
 
 void WindowMainView::ShowFireworks() {

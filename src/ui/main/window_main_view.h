@@ -34,6 +34,8 @@ class WindowMainView : public WindowBase {
     static constexpr float HEART_BEAT_INTERVAL = 2.0f;  // seconds between SDK polls
     static constexpr const char* kRedPacketClip = "start";
     static constexpr float kMoneyPopDelay = 0.8f;
+    static constexpr float kGoalPulseScale = 1.16f;
+    static constexpr float kGoalStampHold = 1.2f;  // seconds fully shown
 
     // Avatar states.
     static constexpr int ICON_NONE = 0;
@@ -63,6 +65,10 @@ class WindowMainView : public WindowBase {
     // back at once when the SDK hides the banner.
     void EnterLevel(int level, int goal, std::function<void()> callback);
     void ShowMergeInfo();
+    // The score first reached the level's goal: the score plaque pulses and the "目标达成"
+    // stamp shows for a moment. Nothing else changes.
+    void ShowGoalReached();
+    Node* GoalStamp() const { return _goalStamp.Get(); }
     // Firework bursts over the board at the level's end.
     void ShowFireworks();
     const FireworksShow& Fireworks() const { return _fireworks; }
@@ -105,6 +111,8 @@ class WindowMainView : public WindowBase {
     ComponentRef<Button> _btnTask;
     NodeRef _taskRedot, _bulletPopScreen, _userFlowerInfoNode, _flowerProgressNode;
     NodeRef _activityNewYear;
+    NodeRef _scorePlaque, _goalStamp;
+    SequenceHandle _goalPulse, _goalStampShow;
 
     std::shared_ptr<UILevelInfo> _levelInfo;
     std::unique_ptr<IMergeInfoView> _mergeInfoView;

@@ -189,5 +189,31 @@ TEST_F(ElementTest, ButtonSoundDefaultsToTheClickClip) {
     EXPECT_EQ(asked, (std::vector<std::string>{"sounds/ui_button_click", "sounds/fx_cool"}));
 }
 
+TEST_F(ElementTest, EveryButtonAnswersWithASoundItsOwnOrTheClick) {
+    std::vector<std::string> asked;
+    SoundMan::Instance().SetClipLoader([&](const std::string& address) {
+        asked.push_back(address);
+        return AudioClipPtr();
+    });
+    auto view = Make("ui/popup_plain");
+    auto own = Node::Create("own", view->GetNode());
+    auto* withSound = own->AddComponent<Button>();
+    auto plain = Node::Create("plain", view->GetNode());
+    auto* silent = plain->AddComponent<Button>();
+    int presses = 0;
+    view->AddButton(withSound, [&] {
+        ++presses;
+        view->PlaySound("sounds/fx_cool");
+    });
+    view->AddButton(silent, [&] { ++presses; });
+    const std::uint64_t before = SoundMan::Instance().PlayRequests();
+    withSound->Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"sounds/fx_cool"})) << "its own sound only";
+    silent->Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"sounds/fx_cool", "sounds/ui_button_click"}));
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(SoundMan::Instance().PlayRequests(), before + 2);
+}
+
 }  // namespace
 }  // namespace bb

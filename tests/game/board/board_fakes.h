@@ -88,6 +88,7 @@ class RecordingTileView : public ITileView {
     void StopHint() override { hinting = false; }
     void SetFlash(float time) override { flashes.push_back(time); }
     void ShowMergeFX() override { ++sparkles; }
+    void ShowNudge() override { ++nudges; }
 
     TileData& cell;
     bool active = true;
@@ -101,6 +102,7 @@ class RecordingTileView : public ITileView {
     int hintStarts = 0;
     std::vector<float> flashes;
     int sparkles = 0;
+    int nudges = 0;
 };
 
 // Gives every cell a recording view and keeps pointers to them by cell index.

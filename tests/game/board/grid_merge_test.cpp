@@ -135,6 +135,26 @@ TEST_F(MergeFixture, TapWithoutSameColouredNeighbourChangesNothing) {
     EXPECT_EQ(mergeInfos, 0);
     EXPECT_TRUE(scores.empty());
     EXPECT_TRUE(sound.plays.empty());
+    EXPECT_EQ(views.At(0, 0).nudges, 1) << "the lone ball answers the tap";
+    int others = 0;
+    for (int i = 1; i < Const::GRID_COUNT; ++i)
+        others += views.byIndex[static_cast<unsigned>(i)]->nudges;
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(MergeFixture, OnlyALoneBallWobblesAndOnlyWhileTapsAreTaken) {
+    Enter(kPlus);
+    // An empty cell and a ball of a group do not wobble.
+    grid.Find(9, 9)->SetDisable();
+    Tap(9, 9);
+    EXPECT_EQ(views.At(9, 9).nudges, 0);
+    Tap(0, 0);
+    Tap(0, 0);
+    EXPECT_EQ(views.At(0, 0).nudges, 2);
+    Tap(5, 5);  // the plus merges and the board is busy
+    EXPECT_EQ(views.At(5, 5).nudges, 0);
+    Tap(0, 0);
+    EXPECT_EQ(views.At(0, 0).nudges, 2) << "a busy board ignores the tap altogether";
 }
 
 TEST_F(MergeFixture, RemovesOneBallPerFrameInRemovalOrder) {

@@ -38,6 +38,26 @@ TweenHandle LocalMoveY(Node* node, float y, float duration) {
         .SetLifetime(node->Weak());
 }
 
+// Moves only the icon's local x.
+TweenHandle LocalMoveX(Node* node, float x, float duration) {
+    NodeRef ref(node);
+    return To<float>(
+               [ref] {
+                   Node* n = ref.Get();
+                   return n != nullptr ? n->LocalPosition().x : 0.0f;
+               },
+               [ref](float value) {
+                   if (Node* n = ref.Get()) {
+                       Vec3 p = n->LocalPosition();
+                       p.x = value;
+                       n->SetLocalPosition(p);
+                   }
+               },
+               x, duration)
+        .SetTarget(node)
+        .SetLifetime(node->Weak());
+}
+
 Routine Sparkle(NodeRef star, float seconds) {
     if (Node* n = star.Get())
         n->SetActive(true);
@@ -246,6 +266,30 @@ void Tile::ShowMergeFX() {
     if (Node* view = _view.Get())
         view->SetAsLastSibling();
     _sparkle = _routines.Start(Sparkle(_star, SPARKLE_TIME));
+}
+
+void Tile::ShowNudge() {
+    StopMove();
+    Node* icon = _iconNode.Get();
+    if (icon == nullptr)
+        return;
+    SetIconPos(0.0f, 0.0f);
+    // A shake that dies down, with a small squash on the first swing; fractions of NUDGE_TIME.
+    struct Step {
+        float x, sx, sy, share;
+    };
+    static constexpr Step kSteps[] = {
+        {-12.0f, 0.92f, 1.08f, 0.18f}, {11.0f, 1.06f, 0.94f, 0.24f}, {-7.0f, 0.97f, 1.03f, 0.2f},
+        {4.0f, 1.0f, 1.0f, 0.18f},     {0.0f, 1.0f, 1.0f, 0.2f},
+    };
+    SequenceHandle sequ = NewSequence();
+    for (const Step& s : kSteps) {
+        const float seconds = s.share * NUDGE_TIME;
+        sequ.Append(LocalMoveX(icon, s.x, seconds).SetEase(Ease::OutQuad))
+            .Join(Scale(icon, Vec3{s.sx, s.sy, 1.0f}, seconds));
+    }
+    sequ.SetLifetime(icon->Weak());
+    _curSequ = sequ;
 }
 
 void Tile::OnPress() {

@@ -31,6 +31,7 @@ class Tile final : public ITileView {
     static constexpr float ENTER_HEIGHT = 1300.0f;
     static constexpr float FLASH_TIME = 1.5f;    // the no-move flash when none is given
     static constexpr float SPARKLE_TIME = 0.5f;  // how long the removal sparkle shows
+    static constexpr float NUDGE_TIME = 0.32f;   // the wobble of a lone ball
 
     // Binds to the part whose root is `view` and to `cell`; hides the id label and the sparkle
     // and makes presses on the part reach OnPress.
@@ -52,6 +53,7 @@ class Tile final : public ITileView {
     void StopHint() override;
     void SetFlash(float time) override;
     void ShowMergeFX() override;
+    void ShowNudge() override;
 
     // ---- the rest of the view's animations
     void SetIconPos(float x, float y);

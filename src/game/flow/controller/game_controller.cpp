@@ -211,6 +211,7 @@ void GameController::StartLoopLevel() {
             c->_grid->InitTiles(tiles, std::move(sprites));
         c->_isPlayingState = true;
         c->SaveGame(true);
+        c->TellLostSaveOnce();
     };
     if (window) {
         window->SetScore(0);
@@ -221,10 +222,22 @@ void GameController::StartLoopLevel() {
     InitFlowerOnLevelStart();
 }
 
+void GameController::TellLostSaveOnce() {
+    // Starting over at level 1 without a word reads as a bug; say why once.
+    if (_lostSaveTold || !User().SaveUnreadable())
+        return;
+    _lostSaveTold = true;
+    UIMan::Instance().Toast(kLostSaveToast);
+}
+
 void GameController::OnAddScore(int score) {
+    const bool belowGoal = _score < _goalScore;
     _score += score;
-    if (WindowMainView* window = Window())
+    if (WindowMainView* window = Window()) {
         window->SetScore(_score);
+        if (belowGoal && _score >= _goalScore)
+            window->ShowGoalReached();
+    }
     if (IsFlowerEnabled() && _goalScore > 0) {
         AddFlower(_flowerIncNum * static_cast<float>(score) / static_cast<float>(_goalScore));
     }

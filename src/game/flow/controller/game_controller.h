@@ -30,6 +30,9 @@ class GameController final : public Behaviour {
     // Seconds of run time for the save throttle; replaceable for tests.
     using RunClock = std::function<double()>;
 
+    // Shown once, after the first level has started, when the save could not be read.
+    static constexpr const char* kLostSaveToast = "存档无法读取，已从第1关开始";
+
     GameController();
     ~GameController() override;
     const char* TypeName() const override { return "GameController"; }
@@ -104,6 +107,7 @@ class GameController final : public Behaviour {
     void InitGrid();
     void InitGuide(std::function<void()> then);
     void OnLevelEntered();
+    void TellLostSaveOnce();
     void OpenFirstFlowerPopup();
     Routine OnWaitingHint();
     Routine OnFinishing();
@@ -117,6 +121,7 @@ class GameController final : public Behaviour {
     bool _isPlayingState = false;
     float _lastSaveTime = 0;
     float _flowerIncNum = Const::FLOWER_INC_NUM;
+    bool _lostSaveTold = false;
     RoutineHandle _hintRoutine;
     RoutineHandle _finishRoutine;
 };

@@ -233,6 +233,29 @@ TEST_F(TileTest, GlideReplacesTheHintAndRestoresScale) {
     EXPECT_EQ(IconScale(tile), (Vec3{1, 1, 1}));
 }
 
+TEST_F(TileTest, NudgeShakesTheBallSidewaysAndSettlesItAtRest) {
+    Tile& tile = MakeTile(3, 0);
+    tile.Data().SetID(2);
+    float widest = 0;
+    bool left = false, right = false;
+    const int frames = static_cast<int>(std::ceil(Tile::NUDGE_TIME * 60)) + 1;
+    tile.ShowNudge();
+    EXPECT_TRUE(tile.IsAnimating());
+    for (int i = 0; i < frames; ++i) {
+        Frames(1);
+        const float x = tile.IconNode()->LocalPosition().x;
+        widest = std::max(widest, std::fabs(x));
+        left = left || x < -2;
+        right = right || x > 2;
+        EXPECT_FLOAT_EQ(IconY(tile), 0.0f) << "the ball stays in its row";
+    }
+    EXPECT_TRUE(left && right) << "a shake goes both ways";
+    EXPECT_LE(widest, 14.0f) << "it never leaves its cell";
+    EXPECT_FALSE(tile.IsAnimating());
+    EXPECT_FLOAT_EQ(tile.IconNode()->LocalPosition().x, 0.0f);
+    EXPECT_EQ(IconScale(tile), (Vec3{1, 1, 1}));
+}
+
 TEST_F(TileTest, MoveIconCallsBackOnArrivalAfterItsDelay) {
     Tile& tile = MakeTile(0, 0);
     int arrived = 0;
