@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
   libopenal-dev libopenal1 nlohmann-json3-dev libfmt-dev libspdlog-dev
-  libcurl4-openssl-dev libimgui-dev
+  libcurl4-openssl-dev libimgui-dev openjdk-17-jdk-headless
   xvfb xauth xdotool imagemagick sox
   python3 desktop-file-utils appstream lintian dpkg-dev
 )

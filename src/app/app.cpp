@@ -24,6 +24,9 @@
 #include "platform/storage/prefs.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/backend.h"
+#ifdef BB_DESKTOP_JVM
+#include "sdk/android/jvm/embedded_jvm.h"
+#endif
 
 namespace bb::app {
 namespace {
@@ -164,6 +167,12 @@ int Run(const Options& options) {
         log::Error("app: {}", install::DescribeMissingAssets(assets));
         return 1;
     }
+#ifdef BB_DESKTOP_JVM
+    // The Android backends reach the SDK classes through a VM; on the desktop we bring one.
+    // Without it they stay uninstalled and the game runs on their defaults.
+    if (SelectedSdkBackend() == SdkBackend::Android)
+        jni::StartEmbeddedJvm(jni::DesktopJvmOptions());
+#endif
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
     automation::LogStartupTimes(automation::MakeControllerProbe(), start);

@@ -7,6 +7,9 @@
 #include "sdk/ios/ios_backends.h"
 #include "sdk/json/json_parser.h"
 #include "sdk/stub/ad_stub.h"
+#ifdef BB_SDK_ANDROID
+#include "sdk/android/android_backends.h"
+#endif
 
 namespace bb {
 namespace {
@@ -41,7 +44,12 @@ IAdSDKWrapper* TamselAdSDK::Wrapper() {
             return &TamselAdSDKStub::Instance();
         case SdkBackend::IOS:
             return &TamselAdSDKiOS::Instance();
-        case SdkBackend::Android:  // joins with the JNI backend
+        case SdkBackend::Android:
+#ifdef BB_SDK_ANDROID
+            return &TamselAdSDKAndroid::Instance();
+#else
+            return nullptr;
+#endif
         case SdkBackend::None:
             return nullptr;
     }

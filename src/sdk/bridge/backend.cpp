@@ -35,13 +35,17 @@ std::optional<SdkBackend> ParseSdkBackend(std::string_view name) {
 }
 
 bool SdkBackendAvailable(SdkBackend backend) {
+#ifdef BB_SDK_ANDROID
+    return true;
+#else
     return backend != SdkBackend::Android;
+#endif
 }
 
 bool SelectSdkBackend(std::string_view name) {
     auto backend = ParseSdkBackend(name);
     if (!backend) {
-        log::Warning("unknown SDK backend \"{}\" (stub, ios, none)", name);
+        log::Warning("unknown SDK backend \"{}\" (stub, ios, android, none)", name);
         return false;
     }
     if (!SdkBackendAvailable(*backend)) {

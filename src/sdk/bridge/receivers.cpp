@@ -110,15 +110,19 @@ bool CallbackReceivers::OnMainThread() {
 
 bool CallbackReceivers::Send(const std::string& name, std::string text) {
     if (!OnMainThread()) {
-        State& s = GetState();
-        std::lock_guard lock(s.mutex);
-        s.queued.push_back(Queued{name, std::move(text)});
+        Post(name, std::move(text));
         return true;
     }
     if (!Exists(name))
         return false;
     Deliver(name, text);
     return true;
+}
+
+void CallbackReceivers::Post(const std::string& name, std::string text) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.queued.push_back(Queued{name, std::move(text)});
 }
 
 void CallbackReceivers::DeliverQueued() {

@@ -29,6 +29,10 @@ class CallbackReceivers {
     // such receiver. From another thread: queued, true; dropped at delivery if the receiver is
     // gone by then.
     static bool Send(const std::string& name, std::string text);
+    // Queues `text` for `name` from any thread, also the main one: it reaches the receiver in
+    // the next update phase, never inside the caller (a native call that answers at once
+    // must not re-enter the game in the middle of that call).
+    static void Post(const std::string& name, std::string text);
 
     // Delivers the queued texts; the frame loop calls this each update phase. Main thread only.
     static void DeliverQueued();

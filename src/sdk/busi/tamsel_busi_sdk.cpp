@@ -7,6 +7,9 @@
 #include "sdk/bridge/sdk_urls.h"
 #include "sdk/ios/ios_backends.h"
 #include "sdk/stub/busi_stub.h"
+#ifdef BB_SDK_ANDROID
+#include "sdk/android/android_backends.h"
+#endif
 
 namespace bb {
 namespace {
@@ -40,7 +43,12 @@ IBusiSdkWrapper* TamselBusiSDK::Wrapper() {
             return &TamselBusiSDKStub::Instance();
         case SdkBackend::IOS:
             return &TamselBusiSDKiOS::Instance();
-        case SdkBackend::Android:  // joins with the JNI backend
+        case SdkBackend::Android:
+#ifdef BB_SDK_ANDROID
+            return &TamselBusiSDKAndroid::Instance();
+#else
+            return nullptr;
+#endif
         case SdkBackend::None:
             return nullptr;
     }

@@ -13,6 +13,9 @@
 #include "sdk/ios/ios_backends.h"
 #include "sdk/json/json_parser.h"
 #include "sdk/stub/core_stub.h"
+#ifdef BB_SDK_ANDROID
+#include "sdk/android/android_backends.h"
+#endif
 
 namespace bb {
 namespace {
@@ -80,7 +83,12 @@ ISdkWrapper* TamselSDK::Wrapper() {
             return &TamselSDKStub::Instance();
         case SdkBackend::IOS:
             return &TamselSDKiOS::Instance();
-        case SdkBackend::Android:  // joins with the JNI backend
+        case SdkBackend::Android:
+#ifdef BB_SDK_ANDROID
+            return &TamselSDKAndroid::Instance();
+#else
+            return nullptr;
+#endif
         case SdkBackend::None:
             return nullptr;
     }

@@ -183,9 +183,10 @@ TEST(BusiFacade, StubIsTheDefaultBackend) {
     EXPECT_EQ(Busi::GetUserMoney(), 100.38f);
     EXPECT_TRUE(SelectSdkBackend("ios"));
     EXPECT_FALSE(Busi::IsBusinessOpen());
-    EXPECT_FALSE(SelectSdkBackend("android"));  // not part of this build yet
     EXPECT_FALSE(SelectSdkBackend("windows"));
     EXPECT_EQ(SelectedSdkBackend(), SdkBackend::IOS);
+    // Only builds with the JNI bridge carry the Android backend.
+    EXPECT_EQ(SelectSdkBackend("android"), SdkBackendAvailable(SdkBackend::Android));
 }
 
 }  // namespace
