@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 #include "sdk/android/jni_host.h"
+#include "sdk/android/jni_text.h"
 
 namespace bb::jni {
 namespace {
@@ -97,7 +98,8 @@ StaticClass::Invoked StaticClass::Invoke(std::string_view method, const Args& ar
     jmethodID id = MethodId(env, method, signature);
     if (id == nullptr)
         return out;
-    const std::string member = _name + "." + std::string(method);
+    // Named only on failure: the happy path builds no text it does not need.
+    const auto member = [&] { return _name + "." + std::string(method); };
 
     std::vector<jvalue> values(args.size());
     std::vector<jobject> texts;  // local references to release after the call
@@ -111,8 +113,10 @@ StaticClass::Invoked StaticClass::Invoke(std::string_view method, const Args& ar
         } else if (const bool* b = std::get_if<bool>(&args[i])) {
             values[i].z = *b ? JNI_TRUE : JNI_FALSE;
         } else {
-            jstring text = NewText(env, std::get<std::string>(args[i]), member);
-            if (text == nullptr) {
+            const std::string modified = ToModifiedUtf8(std::get<std::string>(args[i]));
+            jstring text = env->NewStringUTF(modified.c_str());
+            if (text == nullptr) {  // out of memory in the VM
+                ClearException(env, member());
                 release();
                 return out;
             }
@@ -139,7 +143,8 @@ StaticClass::Invoked StaticClass::Invoke(std::string_view method, const Args& ar
             break;
     }
     release();
-    if (ClearException(env, member)) {
+    if (env->ExceptionCheck()) {
+        ClearException(env, member());
         if (result[0] == 'L' && out.value.l != nullptr)
             env->DeleteLocalRef(out.value.l);
         out.value = jvalue{};
