@@ -35,27 +35,50 @@ Json Must(ScriptProcess& p, const std::string& command) {
 
 }  // namespace
 
-TEST(AndroidProcess, PlaysALevelOnTheJavaSdk) {
-#ifndef BB_DESKTOP_JVM
-    GTEST_SKIP() << "built without a JDK";
-#else
-    char pattern[] = "/tmp/bb_e2e_android_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
-    // A balance the offline stub never shows, and the VM checking every JNI call.
-    setenv("BALLBLOOM_JVM_OPTIONS", "-Xcheck:jni -Dballbloom.standin.balance=256.64", 1);
-    const std::string stderrFile = (dir / "stderr.txt").string();
-    {
-        ScriptProcess p({"--headless", "--sdk", "android", "--seed", "11", "--data-dir",
-                         (dir / "data").string(), "--script", "-"},
-                        stderrFile);
-        const auto money = [&] {
-            return TextNamed(Must(p, "tree window_main_view/user_money_info")["tree"], "txt_money");
-        };
+#ifdef BB_DESKTOP_JVM
+
+class AndroidProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bb_e2e_android_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        unsetenv("BALLBLOOM_JVM_OPTIONS");
+        unsetenv("BALLBLOOM_CLASSPATH");
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<std::string> Args() const {
+        return {
+            "--headless", "--sdk", "android", "--seed", "11", "--data-dir", (dir / "data").string(),
+            "--script",   "-"};
+    }
+    std::string StderrFile() const { return (dir / "stderr.txt").string(); }
+    std::string Stderr() const {
+        std::stringstream text;
+        text << std::ifstream(StderrFile()).rdbuf();
+        return text.str();
+    }
+    static std::string Money(ScriptProcess& p) {
+        return TextNamed(Must(p, "tree window_main_view/user_money_info")["tree"], "txt_money");
+    }
+    static void StartPlaying(ScriptProcess& p) {
         Must(p, "until popup:popup_guide_money 10");
         Must(p, "click popup_guide_money/btn_play");
         Must(p, "until tappable 10");
-        EXPECT_EQ(money(), "256.64元");
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(AndroidProcess, PlaysALevelOnTheJavaSdk) {
+    // A balance the offline stub never shows, and the VM checking every JNI call.
+    setenv("BALLBLOOM_JVM_OPTIONS", "-Xcheck:jni -Dballbloom.standin.balance=256.64", 1);
+    {
+        ScriptProcess p(Args(), StderrFile());
+        StartPlaying(p);
+        EXPECT_EQ(Money(p), "256.64元");
         for (int i = 0; i < 200 && p.Ask("state")["playing"].get<bool>(); ++i) {
             const Json hint = Must(p, "hint")["hint"];
             if (!hint.empty())
@@ -64,13 +87,11 @@ TEST(AndroidProcess, PlaysALevelOnTheJavaSdk) {
         }
         Must(p, "until playing 30");
         EXPECT_EQ(p.Ask("state")["level"], 2);
-        EXPECT_EQ(money(), "256.64元");
+        EXPECT_EQ(Money(p), "256.64元");
         Must(p, "quit");
         EXPECT_EQ(p.Finish(), 0);
     }
-    std::stringstream log;
-    log << std::ifstream(stderrFile).rdbuf();
-    const std::string text = log.str();
+    const std::string text = Stderr();
     EXPECT_NE(text.find("Java VM started"), std::string::npos);
     // The level's offer asked with the source id Java publishes, answered by Java's thread.
     EXPECT_NE(text.find("<color=orange>--------- GetRedPacketConfig: 1001</color>"),
@@ -78,7 +99,29 @@ TEST(AndroidProcess, PlaysALevelOnTheJavaSdk) {
     EXPECT_NE(text.find("\"configId\":\"standin-offer-1\""), std::string::npos);
     EXPECT_EQ(text.find("WARNING"), std::string::npos) << "the VM reported JNI misuse";
     EXPECT_EQ(text.find("--- Android: "), std::string::npos) << "no JNI failure";
-    unsetenv("BALLBLOOM_JVM_OPTIONS");
-    std::filesystem::remove_all(dir);
-#endif
 }
+
+TEST_F(AndroidProcess, WithoutTheSdkClassesTheGamePlaysWithTheRewardLayerOff) {
+    setenv("BALLBLOOM_JVM_OPTIONS", "-Xcheck:jni", 1);
+    setenv("BALLBLOOM_CLASSPATH", (dir / "nothing-here").c_str(), 1);
+    {
+        ScriptProcess p(Args(), StderrFile());
+        StartPlaying(p);
+        Must(p, "tap hint");
+        Must(p, "seconds 3");
+        const Json s = p.Ask("state");
+        EXPECT_TRUE(s["playing"].get<bool>());
+        EXPECT_GT(s["score"].get<int>(), 0);
+        EXPECT_FALSE(
+            Must(p, "tree window_main_view/user_money_info")["tree"]["visible"].get<bool>())
+            << "no balance without the business SDK";
+        Must(p, "quit");
+        EXPECT_EQ(p.Finish(), 0);
+    }
+    const std::string text = Stderr();
+    EXPECT_NE(text.find("com.ballbloom.bridge.GameMessenger is missing"), std::string::npos);
+    EXPECT_NE(text.find("--- Android::[isBusiOpen]"), std::string::npos);
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << "the VM reported JNI misuse";
+}
+
+#endif
