@@ -81,6 +81,10 @@ def main():
                 continue
             if first_level is None:
                 first_level = game.ask("state")["level"]
+            # An offer opens over the board in play: claim it rather than tap into it.
+            if "error" in game.ask("until nopopup 0"):
+                game.close_popups(game.ask("state")["popups"])
+                continue
             if "ok" in game.ask("tap hint"):
                 taps += 1
             state = game.ask("state")

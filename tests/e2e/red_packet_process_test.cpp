@@ -1,0 +1,81 @@
+// The red packet loop as a player meets it in the program with its defaults: a level ends, the
+// offline stub offers a red packet, the offer opens over the next level, the video claim is
+// answered with the money popup, and the balance counts up to the credit.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "script_process.h"
+
+using bb::e2e::ScriptProcess;
+using Json = nlohmann::json;
+
+namespace {
+
+Json Must(ScriptProcess& p, const std::string& command) {
+    Json answer = p.Ask(command);
+    EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
+        << command << " -> " << answer.dump();
+    return answer;
+}
+
+// The first text below `node` on a node of that name; empty when none.
+std::string TextNamed(const Json& node, const std::string& name) {
+    if (node.value("name", "") == name && node.contains("text"))
+        return node["text"].get<std::string>();
+    for (const auto& child : node["children"]) {
+        if (std::string text = TextNamed(child, name); !text.empty())
+            return text;
+    }
+    return {};
+}
+
+std::string Text(ScriptProcess& p, const std::string& path) {
+    const Json answer = p.Ask("tree " + path);
+    return answer.contains("tree") ? answer["tree"].value("text", "") : "";
+}
+
+TEST(RedPacketProcess, LevelEndOfferClaimedWithAVideoCreditsTheBalance) {
+    char pattern[] = "/tmp/bb_e2e_rp_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    {
+        ScriptProcess p(
+            {"--headless", "--data-dir", (dir / "data").string(), "--seed", "5", "--script", "-"},
+            (dir / "stderr.txt").string());
+        Must(p, "network on");
+        Must(p, "until popup:popup_guide_money 10");
+        Must(p, "click popup_guide_money/btn_play");
+        Must(p, "until tappable 10");
+        for (int i = 0; i < 200 && p.Ask("state")["level"] == 1; ++i) {
+            const Json hint = Must(p, "hint")["hint"];
+            if (!hint.empty())
+                Must(p, "tap " + hint[0][0].dump() + " " + hint[0][1].dump());
+            p.Ask("until tappable 5");
+        }
+        Must(p, "until popup:popup_combine_money 10");
+        EXPECT_EQ(p.Ask("state")["level"], 2) << "the offer waits for the next level in play";
+        Must(p, "seconds 0.6");
+        const std::string money = Text(p, "popup_combine_money/txt_money");
+        const double value = std::stod(money);
+        EXPECT_GE(value, 0.5);
+        EXPECT_LE(value, 3.0);
+        EXPECT_EQ(money.substr(money.size() - 3), "元");
+        Must(p, "click popup_combine_money/btn_reward");
+        Must(p, "until popup:popup_money 2");
+        EXPECT_EQ(Text(p, "popup_money/txt_rewards"),
+                  "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
+        Must(p, "until nopopup 5");
+        Must(p, "seconds 2");
+        const Json balance = p.Ask("tree window_main_view/user_money_info");
+        EXPECT_EQ(TextNamed(balance["tree"], "txt_money"), "101.88元");
+        EXPECT_TRUE(p.Ask("until tappable 5").contains("ok"));
+        Must(p, "quit");
+        EXPECT_EQ(p.Finish(), 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
