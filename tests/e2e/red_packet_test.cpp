@@ -305,6 +305,10 @@ TEST_F(RedPacketLoop, UnansweredClaimLetsThePlayerGoAfterAMinuteOfFocus) {
     Must("seconds 60");
     EXPECT_TRUE(HasPopup("popup_combine_money"));
     Must("focus true");
+    Must("pause");  // in the background: not counted either
+    Must("seconds 60");
+    Must("resume");
+    EXPECT_TRUE(HasPopup("popup_combine_money"));
     Must("seconds 29");
     EXPECT_TRUE(HasPopup("popup_combine_money"));
     Must("seconds 1.5");

@@ -135,7 +135,7 @@ Routine RedPacketMan::WatchClaim(std::uint64_t claim) {
     double waited = 0;
     while (_claimPending && _claimSerial == claim) {
         co_await WaitNextFrame();
-        if (_focused)
+        if (_focused && !_paused)
             waited += Clock::Instance().DeltaTimeExact();
         if (waited >= kClaimAnswerLimit && _claimPending && _claimSerial == claim) {
             _claimPending = false;

@@ -87,8 +87,10 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     void ShowRedpacketFlying();
     void ShowToast(const RedPacketRewardData& data);
 
-    // The app's focus and pause notices: the claim time limit counts only while focused.
+    // The app's focus and pause notices: the claim time limit counts only while the app is
+    // focused and not paused.
     void SetFocused(bool focused) { _focused = focused; }
+    void SetPaused(bool paused) { _paused = paused; }
 
     CombineRewardState GetCombineRewardState() const { return _combineRewardState; }
     void SetCombineRewardState(CombineRewardState state) { _combineRewardState = state; }
@@ -117,6 +119,7 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     Callback OnComboCallBack;
     RedPacketHost _host;
     bool _focused = true;
+    bool _paused = false;
     bool _claimPending = false;
     std::uint64_t _claimSerial = 0;  // names the claim a watch belongs to
 };

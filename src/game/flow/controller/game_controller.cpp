@@ -325,7 +325,7 @@ void GameController::SaveGame(bool forceSave) {
 }
 
 void GameController::OnApplicationPause(bool paused) {
-    RedPacket().SetFocused(!paused);
+    RedPacket().SetPaused(paused);
     if (paused)
         SaveGame(false);
 }
