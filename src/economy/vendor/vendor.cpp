@@ -340,7 +340,8 @@ std::int64_t Vendor::ServerTimeStamp() const {
 }
 
 DateTime Vendor::ServerTimeDate() const {
-    return TamselSDK::TimeStampToDate(ServerTimeStamp());
+    // A backend without server time (iOS answers 0) reads as the local clock, not as 1970.
+    return TamselSDK::GetServerTime();
 }
 
 std::optional<WXUserInfo> Vendor::GetWxUserInfo() const {

@@ -11,6 +11,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "sdk/bridge/log.h"
+#include "sdk/bridge/sdk_time.h"
 #include "sdk/busi/tamsel_busi_sdk.h"
 #include "sdk/core/tamsel_sdk.h"
 #include "sdk/stub/busi_stub.h"
@@ -96,6 +97,7 @@ TEST_F(VendorTest, DispatchTable) {
     });
     v.SetToastCallback([&](const std::string& t) { seen.push_back("toast " + t); });
     v.SetWithdrawRedotHandle([&](bool s) { seen.push_back(s ? "redot true" : "redot false"); });
+    Stub::DebugLuckyResult = "";  // the stub stays silent: only the message below answers
     v.LuckyDraw([&](const std::string& value) { seen.push_back("lucky " + value); });
     GEvent::Bind(Events::UpdateFlower, EventHandler(this, "flower", [&](const EventPayload& p) {
                      seen.push_back("flower " + std::to_string(std::any_cast<int>(p)));
@@ -164,6 +166,7 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
     v.SetGetRedpacketConfigHandle([&](auto) { ++calls; });
     v.SetGetRedPacketRewardHandle([&](const auto&) { ++calls; });
     v.SetWithdrawRedotHandle([&](bool) { ++calls; });
+    Stub::DebugLuckyResult = "";  // the stub stays silent
     v.LuckyDraw([&](const std::string&) { ++calls; });
     const std::vector<std::string> bad = {
         "{",
@@ -305,19 +308,25 @@ TEST_F(VendorTest, ForwardedQueries) {
     TamselBusiSDK::UseWrapper(nullptr);
 }
 
-TEST_F(VendorTest, ServerTimeOfZeroIsTheLocalEpoch) {
+TEST_F(VendorTest, ServerTimeOfZeroIsTheLocalClock) {
     setenv("TZ", "CST-8", 1);
     tzset();
     testing::FakeCoreWrapper core;
     TamselSDK::UseWrapper(&core);
+    sdk_time::SetClockForTests([] { return std::int64_t{1'766'620'800'000}; });
+    // A backend without server time (iOS answers 0): dates are read from the local clock,
+    // not from 1970.
     core.currentTime = 0;
     EXPECT_EQ(Vendor::Instance().ServerTimeStamp(), 0);
-    DateTime epoch = Vendor::Instance().ServerTimeDate();
-    EXPECT_EQ(epoch.year, 1970);
-    EXPECT_EQ(epoch.hour, 8);
+    const DateTime local = Vendor::Instance().ServerTimeDate();
+    EXPECT_EQ(local, sdk_time::LocalNow());
+    EXPECT_EQ(local.year, 2025);
+    core.currentTime = -5;
+    EXPECT_EQ(Vendor::Instance().ServerTimeDate(), sdk_time::LocalNow());
     core.currentTime = 1'700'000'000'000;
     EXPECT_EQ(Vendor::Instance().ServerTimeDate(),
               TamselSDK::TimeStampToDate(std::int64_t{1'700'000'000'000}));
+    sdk_time::SetClockForTests(nullptr);
     TamselSDK::UseWrapper(nullptr);
 }
 
