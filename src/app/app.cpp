@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "app/automation/frame_wall_clock.h"
 #include "app/automation/game/controller_probe.h"
 #include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
@@ -73,6 +74,7 @@ void Shutdown() {
 int RunHeadless(const Options& options, SteadyClock::time_point start) {
     const auto [w, h] = options.window.value_or(std::pair{1080, 1920});
     Screen::Instance().SetSize(w, h);
+    automation::FrameWallClock wallClock;
     BuildContent();
     // Frames are stepped here one at a time; the automation driver will feed its commands
     // between them.

@@ -23,6 +23,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/receivers.h"
+#include "sdk/bridge/sdk_time.h"
 #include "sdk/stub/busi_stub.h"
 
 namespace bb::automation {
@@ -156,6 +157,7 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"sdk", &ScriptDriver::CmdSdk},
         {"stub", &ScriptDriver::CmdStub},
         {"network", &ScriptDriver::CmdNetwork},
+        {"clock", &ScriptDriver::CmdClock},
         {"pause", &ScriptDriver::CmdPause},
         {"resume", &ScriptDriver::CmdResume},
         {"focus", &ScriptDriver::CmdFocus},
@@ -273,7 +275,9 @@ ScriptDriver::Json ScriptDriver::CmdSdk(std::string_view rest, const Args&) {
 ScriptDriver::Json ScriptDriver::CmdStub(std::string_view rest, const Args& args) {
     if (args.size() < 3)
         return Error("stub needs a setting name and a value");
-    const std::string_view value = Trim(rest.substr(args[1].size()));
+    std::string_view value = Trim(rest.substr(args[1].size()));
+    if (value == "\"\"")
+        value = {};
     if (!TamselBusiSDKStub::SetSetting(args[1], value))
         return Error("stub has no setting " + std::string(args[1]) + " taking that value");
     return Ok();
@@ -287,6 +291,12 @@ ScriptDriver::Json ScriptDriver::CmdNetwork(std::string_view, const Args& args) 
     else
         reachability::SetForced(args[1] == "on");
     return Ok();
+}
+
+ScriptDriver::Json ScriptDriver::CmdClock(std::string_view, const Args& args) {
+    if (args.size() != 1)
+        return Error("clock takes no arguments");
+    return Json{{"unix_ms", sdk_time::NowUnixMilliseconds()}};
 }
 
 ScriptDriver::Json ScriptDriver::CmdPause(std::string_view, const Args& args) {

@@ -12,9 +12,10 @@
 //   key NAME            press a key as the window's SDL key event would (back, escape, enter,
 //                       space, tab, left, right, up, down), then run one frame
 //   sdk JSON            deliver the rest of the line to the receiver "QvSdkCallback"
-//   stub NAME VALUE     set an offline-stub debug setting by name
+//   stub NAME VALUE     set an offline-stub debug setting by name ("" sets an empty text)
 //   network on|off|auto force what the game sees as internet reachability; auto (the
 //                       default) is the device's real state
+//   clock               {"unix_ms": N}: the wall clock the game reads (see below)
 //   pause | resume      the app's pause notice (true | false)
 //   focus true|false    the app's focus notice
 //   quit                the app's quit notice (the game saves), preferences flushed; the
@@ -36,7 +37,9 @@
 //   profile N [draw]    run N frames timing each (process CPU time and wall time), each also
 //                       drawn by the software renderer with `draw`: {"frames", "cpu": COSTS,
 //                       "wall": COSTS}, COSTS = {"median_ms", "p90_ms", "max_ms", "max_frame"}
-// Blank lines and lines starting with '#' are not commands and get no answer. Unknown
+// While a driver exists, the wall clock (the SDK's local time, which server time falls back
+// to) moves with the frames it steps (FrameWallClock). Blank lines and lines starting with '#'
+// are not commands and get no answer. Unknown
 // commands and bad arguments answer an error and the script goes on. No exception leaves a
 // command. Main thread only.
 #include <chrono>
@@ -50,6 +53,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/automation/frame_wall_clock.h"
 #include "app/automation/game_probe.h"
 #include "platform/render/scene_drawer.h"
 
@@ -98,6 +102,7 @@ class ScriptDriver {
     Json CmdSdk(std::string_view rest, const Args& args);
     Json CmdStub(std::string_view rest, const Args& args);
     Json CmdNetwork(std::string_view rest, const Args& args);
+    Json CmdClock(std::string_view rest, const Args& args);
     Json CmdPause(std::string_view rest, const Args& args);
     Json CmdResume(std::string_view rest, const Args& args);
     Json CmdFocus(std::string_view rest, const Args& args);
@@ -116,6 +121,7 @@ class ScriptDriver {
     Sink _sink;
     std::shared_ptr<const GameProbe> _probe;
     SteadyClock::time_point _processStart;
+    FrameWallClock _wallClock;
     SceneDrawer _drawer;  // keeps its rasterised labels between screenshots
     bool _quit = false;
 
