@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <variant>
 
 #include "platform/log/log.h"
@@ -73,6 +74,7 @@ const std::vector<Setting>& Settings() {
         {"DebugSimOffer", &S::DebugSimOffer},
         {"DebugHoldRedPacketAnswer", &S::DebugHoldRedPacketAnswer},
         {"simCombineSourceId", &S::simCombineSourceId},
+        {"DebugLuckyResult", &S::DebugLuckyResult},
     };
     return settings;
 }
@@ -241,6 +243,17 @@ std::size_t TamselBusiSDKStub::HeldAnswerCount() {
     return HeldAnswers().size();
 }
 
+std::string TamselBusiSDKStub::SimLuckyResultMessage(const std::string& rewardValue) {
+    nlohmann::json message = {{"action", "lucky_result"},
+                              {"jsonData",
+                               {{"code", "0"},
+                                {"msg", "恭喜中奖"},
+                                {"rewardId", 8},
+                                {"rewardType", 1},
+                                {"rewardValue", rewardValue}}}};
+    return message.dump();
+}
+
 void TamselBusiSDKStub::Install() {
     _installed = true;
     // The values the game starts with under the stub; every call sets them again.
@@ -380,7 +393,14 @@ void TamselBusiSDKStub::Report2048() {
     ++DebugFlowerCount;
 }
 
-void TamselBusiSDKStub::LuckDraw() {}
+void TamselBusiSDKStub::LuckDraw() {
+    log::Info("{} 抽奖: luckDraw", Tag);
+    if (DebugLuckyResult.empty())
+        return;
+    // The draw is used up, as the SDK's would be; the answer may open the next one.
+    DebugLuckyData = "";
+    SimSendCallback(SimLuckyResultMessage(DebugLuckyResult));
+}
 bool TamselBusiSDKStub::HasDelete3() {
     return DebugHideNewMoneyGuide;
 }

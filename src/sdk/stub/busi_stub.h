@@ -72,6 +72,9 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     static inline bool DebugHoldRedPacketAnswer = false;
     // The source id of combine red packets the stub reports (REWARD_ID_COMBINE).
     static inline int simCombineSourceId = 1001;
+    // The amount the stub's answer to a lucky draw carries ("lucky_result"); empty keeps the
+    // stub silent, so the wheel waits for an answer that never comes.
+    static inline std::string DebugLuckyResult = "410.00";
 
     // Sets the setting called `name` (as declared above) from text: "true"/"false" (or 1/0)
     // for switches, decimal numbers, any text for texts ("none" clears an optional text).
@@ -93,6 +96,8 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     static std::string SimRedPacketConfigMessage(int sourceId);
     // Claim answers held back while DebugHoldRedPacketAnswer is on.
     static std::size_t HeldAnswerCount();
+    // The simulated "lucky_result" message carrying `rewardValue`.
+    static std::string SimLuckyResultMessage(const std::string& rewardValue);
 
     void Install() override;
     int GetStaticInt(const std::string& key) override;

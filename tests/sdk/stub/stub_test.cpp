@@ -196,6 +196,34 @@ TEST(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
     EXPECT_EQ(amounts.size(), 3u);
 }
 
+TEST(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
+    std::vector<std::string> messages;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { messages.push_back(text); });
+    Stub::DebugLuckyData = "1700000000000";
+    Stub::Instance().LuckDraw();
+    ASSERT_EQ(messages.size(), 1u);
+    auto tree = nlohmann::json::parse(messages[0]);
+    EXPECT_EQ(tree["action"], "lucky_result");
+    auto result = GameLuckdrawResult::Parse(tree["jsonData"].dump());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->Success());
+    EXPECT_EQ(result->rewardValue, "410.00");
+    EXPECT_EQ(Stub::DebugLuckyData, "") << "the draw is used up";
+
+    ASSERT_TRUE(Stub::SetSetting("DebugLuckyResult", "8.88"));
+    Stub::Instance().LuckDraw();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(messages[1])["jsonData"]["rewardValue"], "8.88");
+
+    // Empty: the stub stays silent, as if the answer never came; the draw stays pending.
+    Stub::DebugLuckyData = "1700000000000";
+    ASSERT_TRUE(Stub::SetSetting("DebugLuckyResult", ""));
+    Stub::Instance().LuckDraw();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Stub::DebugLuckyData, "1700000000000");
+}
+
 TEST(BusiStub, ClaimWithoutReceiverIsDropped) {
     EXPECT_NO_THROW(Stub::Instance().GetRedPacketReward("id", false));
 }
