@@ -30,5 +30,8 @@ bool WriteBoardFx(const std::string& dir, const std::string& fontPath);
 bool WriteIcons(const std::string& dir);
 // Illustrations of the one-off popups: red packet, tulip, cash; atlas "popup_fx".
 bool WritePopupFx(const std::string& dir);
+// The lucky draw's prize wheel (eight lettered segments, gold rim with bulbs), its fixed
+// pointer and the centre button; atlas "luckydraw".
+bool WriteLuckyDraw(const std::string& dir, const std::string& fontPath);
 
 }  // namespace artgen

@@ -27,13 +27,12 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(root / sub);
         return (root / sub).string();
     };
-    const bool ok = artgen::WriteBalls(dir("game/atlas")) &&
-                    artgen::WriteUiCommon(dir("ui/atlas")) &&
-                    artgen::WriteHud(dir("ui/atlas")) &&
-                    artgen::WriteLoading(dir("builtin/loading"), font) &&
-                    artgen::WriteMainView(dir("game/atlas"), font) &&
-                    artgen::WriteBoardFx(dir("game/atlas"), font) &&
-                    artgen::WritePopupFx(dir("ui/atlas")) && artgen::WriteIcons(dir("icon"));
+    const bool ok =
+        artgen::WriteBalls(dir("game/atlas")) && artgen::WriteUiCommon(dir("ui/atlas")) &&
+        artgen::WriteHud(dir("ui/atlas")) && artgen::WriteLoading(dir("builtin/loading"), font) &&
+        artgen::WriteMainView(dir("game/atlas"), font) &&
+        artgen::WriteBoardFx(dir("game/atlas"), font) && artgen::WritePopupFx(dir("ui/atlas")) &&
+        artgen::WriteIcons(dir("icon")) && artgen::WriteLuckyDraw(dir("ui/atlas"), font);
     TTF_Quit();
     return ok ? 0 : 1;
 }
