@@ -5,6 +5,7 @@
 #include "game/board/views/score_item_view.h"
 #include "game/board/views/tile.h"
 #include "game/flow/controller/flow_popups.h"
+#include "ui/luckydraw/popup_lucky_draw.h"
 #include "ui/main/board_view_factories.h"
 #include "ui/popups/money/money_popups.h"
 #include "ui/popups/one_off_popups.h"
@@ -25,6 +26,7 @@ void InstallGameViews() {
     InstallOneOffPopups();
     InstallMoneyPopups();
     InstallPopupSetting();
+    InstallLuckyDrawPopups();
     // Makers already in place (a test's) are kept.
     FlowPopups& popups = FlowPopups::Installed();
     if (!popups.guideMoney) {

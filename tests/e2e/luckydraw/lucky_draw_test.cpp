@@ -1,0 +1,193 @@
+// The lucky draw as the player meets it in the booted game: a pending draw set through the
+// stub, the wheel opened from the lucky draw button, its countdown against the wall clock
+// (which moves with the frames the script runs), the spin, the result and the ways it ends.
+#include <cstdint>
+#include <string>
+
+#include "../game_fixture.h"
+#include "app/automation/ui_paths.h"
+#include "platform/scene/button.h"
+#include "platform/scene/node.h"
+#include "sdk/bridge/sdk_time.h"
+
+using namespace bb::e2e;
+
+namespace {
+
+const std::string kLuckyButton =
+    "window_main_view/luckydraw_progress/hud_luckydraw_progress/root/btn_withdraw";
+const std::string kWheel = "popup_luckydraw";
+const std::string kResult = "popup_luckydraw_result";
+const std::string kWithdrawLine = "[BusiStub] SDK打开提现页面";
+const std::string kDrawLine = "[Stub] 抽奖: luckDraw";
+
+class LuckyWheel : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Boot();
+        PlayUntilTappable();
+        Must("stub DebugFlowerSwitch true");
+        Must("stub DebugLuckyDrawSwitch true");
+    }
+    // A pending draw whose deadline is `seconds` after the game's now.
+    std::string PendingDraw(double seconds) {
+        const std::int64_t deadline =
+            bb::sdk_time::NowUnixMilliseconds() + static_cast<std::int64_t>(seconds * 1000);
+        const std::string data = std::to_string(deadline);
+        Must("stub DebugLuckyData " + data);
+        return data;
+    }
+    void OpenWheel() {
+        Must("click " + kLuckyButton);
+        ASSERT_TRUE(Showing(kWheel)) << State().dump();
+    }
+    bool Showing(const std::string& popup) {
+        const Json state = State();
+        for (const auto& name : state["popups"])
+            if (name == popup)
+                return true;
+        return false;
+    }
+    std::string TimeText() { return Must("tree " + kWheel + "/txt_time")["tree"]["text"]; }
+    static int SecondsOf(const std::string& mmss) {
+        return std::stoi(mmss.substr(0, 2)) * 60 + std::stoi(mmss.substr(3, 2));
+    }
+    static float BoardAngle() {
+        bb::Node* board = bb::automation::ResolveNodePath(kWheel + "/board");
+        return board ? board->LocalRotation().z : -1;
+    }
+    static bool PlayInteractable() {
+        bb::Node* node = bb::automation::ResolveNodePath(kWheel + "/btn_play");
+        bb::Button* button = node ? node->GetComponent<bb::Button>() : nullptr;
+        return button && button->Interactable();
+    }
+    // Game seconds until the play button greys out (at most `limit`).
+    double SecondsUntilGreyed(double limit) {
+        const double start = State()["time"].get<double>();
+        while (PlayInteractable() && State()["time"].get<double>() - start < limit)
+            Must("frames 1");
+        return State()["time"].get<double>() - start;
+    }
+};
+
+TEST_F(LuckyWheel, OpensFromTheButtonAndCountsDownOnceASecond) {
+    const std::string data = PendingDraw(600);
+    OpenWheel();
+    EXPECT_EQ(LogCount("---获取抽奖数据: " + data), 1);
+    const std::string first = TimeText();
+    EXPECT_TRUE(first == "09:59" || first == "10:00") << first;
+    EXPECT_TRUE(PlayInteractable());
+    int previous = SecondsOf(first);
+    for (int tick = 0; tick < 3; ++tick) {
+        Must("seconds 1");
+        const int now = SecondsOf(TimeText());
+        EXPECT_EQ(now, previous - 1) << "tick " << tick;
+        previous = now;
+    }
+    EXPECT_FLOAT_EQ(BoardAngle(), 0) << "no spin before a draw";
+}
+
+TEST_F(LuckyWheel, AtTheDeadlineTheButtonGreysAndThePopupClosesASecondLater) {
+    PendingDraw(3);
+    OpenWheel();
+    EXPECT_EQ(TimeText(), "00:02");
+    const double greyed = SecondsUntilGreyed(6);
+    EXPECT_GE(greyed, 2.0);
+    EXPECT_LE(greyed, 3.1);
+    EXPECT_TRUE(Ask("click " + kWheel + "/btn_play").contains("error"));
+    Must("seconds 0.9");
+    EXPECT_TRUE(Showing(kWheel)) << "closes one second after the deadline";
+    Must("seconds 0.4");  // the second and the close transition
+    EXPECT_FALSE(Showing(kWheel));
+    EXPECT_EQ(LogCount(kDrawLine), 0);
+}
+
+TEST_F(LuckyWheel, PlaySpinsToTheFixedAngleAndHandsTheAmountToTheResult) {
+    PendingDraw(600);
+    OpenWheel();
+    Must("click " + kWheel + "/btn_play");
+    EXPECT_EQ(LogCount(kDrawLine), 1);
+    Must("seconds 1");
+    const float midway = BoardAngle();
+    // Out-quad: three quarters of the way at half time.
+    EXPECT_NEAR(midway, 922.5f * 0.75f, 25.0f);
+    const std::string frozen = TimeText();
+    Must("seconds 1");
+    EXPECT_FLOAT_EQ(BoardAngle(), 922.5f) << "two and a half turns plus 22.5 degrees in 2 s";
+    EXPECT_EQ(TimeText(), frozen) << "the countdown stops when the answer comes";
+    EXPECT_FALSE(Showing(kResult)) << "the result waits half a second";
+    Must("seconds 0.5");
+    ASSERT_TRUE(Showing(kResult));
+    EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"], "+410.00<size=100>元</size>");
+    Must("seconds 0.5");
+    EXPECT_FALSE(Showing(kWheel));
+    Must("click " + kResult + "/btn_go");
+    Must("until nopopup 2");
+}
+
+TEST_F(LuckyWheel, TheResultsCloseButtonClosesItToo) {
+    PendingDraw(600);
+    OpenWheel();
+    Must("click " + kWheel + "/btn_play");
+    Must("until popup:" + kResult + " 5");
+    Must("seconds 0.5");
+    Must("click " + kResult + "/btn_close");
+    Must("until nopopup 2");
+}
+
+TEST_F(LuckyWheel, ADeadlineThatDoesNotParseClosesAfterOneSecond) {
+    Must("stub DebugLuckyData soon");
+    OpenWheel();
+    EXPECT_EQ(LogCount("---获取抽奖数据: soon"), 1);
+    EXPECT_FALSE(PlayInteractable()) << "the zero date has long passed";
+    Must("seconds 0.9");
+    EXPECT_TRUE(Showing(kWheel));
+    Must("seconds 0.4");
+    EXPECT_FALSE(Showing(kWheel));
+}
+
+TEST_F(LuckyWheel, MoneyModeAlwaysOpensTheWithdrawPage) {
+    PendingDraw(600);
+    Must("stub DebugFlowerSwitch false");
+    Must("click " + kLuckyButton);
+    EXPECT_FALSE(Showing(kWheel));
+    EXPECT_EQ(LogCount(kWithdrawLine), 1);
+}
+
+TEST_F(LuckyWheel, ASecondPressWhileTheRequestIsOutstandingSendsNothing) {
+    Must("stub DebugLuckyResult \"\"");  // the stub does not answer
+    PendingDraw(600);
+    OpenWheel();
+    Must("click " + kWheel + "/btn_play");
+    Must("click " + kWheel + "/btn_play");
+    Must("seconds 1");
+    Must("click " + kWheel + "/btn_play");
+    EXPECT_EQ(LogCount(kDrawLine), 1);
+    EXPECT_FLOAT_EQ(BoardAngle(), 0) << "no answer, no spin";
+    const int before = SecondsOf(TimeText());
+    Must("seconds 1");
+    EXPECT_EQ(SecondsOf(TimeText()), before - 1) << "the countdown goes on while waiting";
+
+    Must(R"(sdk {"action":"lucky_result","jsonData":{"code":"0","rewardValue":"66.60"}})");
+    Must("seconds 2");
+    EXPECT_FLOAT_EQ(BoardAngle(), 922.5f);
+    Must("seconds 0.5");
+    ASSERT_TRUE(Showing(kResult));
+    EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"], "+66.60<size=100>元</size>");
+}
+
+TEST_F(LuckyWheel, WithoutAnAnswerTheWheelClosesAtTheDeadline) {
+    Must("stub DebugLuckyResult \"\"");
+    PendingDraw(3);
+    OpenWheel();
+    Must("click " + kWheel + "/btn_play");
+    const double greyed = SecondsUntilGreyed(6);
+    EXPECT_LE(greyed, 3.1);
+    EXPECT_FLOAT_EQ(BoardAngle(), 0);
+    Must("seconds 1.3");
+    EXPECT_FALSE(Showing(kWheel));
+    EXPECT_FALSE(Showing(kResult));
+}
+
+}  // namespace
