@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/button.h"
 #include "platform/scene/node.h"
+#include "ui/popups/popup_quit_confirm.h"
 
 namespace bb::app {
 namespace {
@@ -27,8 +28,13 @@ Node* FindCloseButton(Node* node) {
 
 bool HandleBackKey() {
     UIMan* ui = UIMan::Existing();
-    if (!ui || !ui->IsPopupShowing())
+    if (!ui)
         return false;
+    if (!ui->IsPopupShowing()) {
+        // A stray press must not end the game: ask first. Without the question's view the
+        // key quits as it always did.
+        return OpenPopupQuitConfirm([] { InputRouter::Instance().RequestQuit(); }) != nullptr;
+    }
     const auto& top = ui->Popups().back();
     Node* root = top ? top->GetNode() : nullptr;
     Node* close = root ? FindCloseButton(root) : nullptr;

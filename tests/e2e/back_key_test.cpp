@@ -27,7 +27,8 @@ TEST_F(BackKeyTest, ClosesThePopupOnTopAndQuitsOnlyWithNoneShowing) {
     EXPECT_FALSE(QuitAsked()) << "the back key quit from under the settings page";
 
     PressBack();
-    EXPECT_TRUE(QuitAsked());
+    EXPECT_FALSE(QuitAsked()) << "with no popup the back key asks before it quits";
+    Must("until popup:popup_quit_confirm 2");
 }
 
 TEST_F(BackKeyTest, PopupWithoutACloseButtonKeepsTheGameRunning) {

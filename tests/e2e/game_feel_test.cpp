@@ -1,11 +1,16 @@
 // Moments a new player meets in the first levels: every tap and key answers, texts never
 // overlap, switches act at once.
+#include <SDL_image.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/back_key.h"
 #include "game_fixture.h"
+#include "platform/input/input_router.h"
 
 namespace bb::e2e {
 namespace {
@@ -15,6 +20,39 @@ std::string ShotPath(const std::string& name) {
     const char* dir = std::getenv("BB_SHOT_DIR");
     return std::string(dir ? dir : "/tmp") + "/" + name;
 }
+
+struct Rgb {
+    int r, g, b;
+};
+
+int Distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// A screenshot of the 1080 x 1920 test screen, read back.
+class Picture {
+  public:
+    explicit Picture(const std::string& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    bool Ok() const { return _surface != nullptr; }
+    // The pixel at design point (x, y), from the screen's centre with y up.
+    Rgb AtDesign(float x, float y) const {
+        const int px = static_cast<int>(std::lround(x + 540));
+        const int py = static_cast<int>(std::lround(960 - y));
+        const auto* p = static_cast<const Uint8*>(_surface->pixels) + py * _surface->pitch + px * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+  private:
+    SDL_Surface* _surface = nullptr;
+};
 
 // The first node named `name` in a `tree` answer, depth first; null Json when none.
 Json FindNamed(const Json& node, const std::string& name) {
@@ -185,6 +223,108 @@ TEST_F(GameFeelTest, AReadableOrMissingSaveIsNotToldAbout) {
     PlayUntilTappable();
     Must("seconds 0.5");
     EXPECT_EQ(PopupCount("popup_toast"), 0);
+}
+
+TEST_F(GameFeelTest, BackKeyAsksBeforeQuittingAndContinueKeepsPlaying) {
+    Boot();
+    app::InstallBackKey();
+    PlayUntilTappable();
+    InputRouter::Instance().ClearQuitRequest();
+    Must("key back");
+    Must("until popup:popup_quit_confirm 2");
+    EXPECT_FALSE(InputRouter::Instance().QuitRequested()) << "the back key quit without asking";
+    Must("seconds 0.5");
+    Must("screenshot " + ShotPath("quit_confirm.png"));
+    const Json title = Must("tree popup_quit_confirm/root/ribbon/txt_title")["tree"];
+    EXPECT_EQ(title["text"], "退出游戏？");
+    EXPECT_EQ(Must("tree popup_quit_confirm/root/btn_close/txt_label")["tree"]["text"], "继续游戏");
+    EXPECT_EQ(Must("tree popup_quit_confirm/root/btn_quit/txt_label")["tree"]["text"], "退出");
+
+    // The back key on the question means "continue", as 继续游戏 does.
+    Must("key escape");
+    Must("until nopopup 2");
+    EXPECT_FALSE(InputRouter::Instance().QuitRequested());
+    Must("key back");
+    Must("until popup:popup_quit_confirm 2");
+    Must("seconds 0.5");
+    Must("click popup_quit_confirm/btn_close");
+    Must("until nopopup 2");
+    EXPECT_FALSE(InputRouter::Instance().QuitRequested());
+    EXPECT_TRUE(Ask("until tappable 1").contains("ok")) << "the game goes on";
+}
+
+TEST_F(GameFeelTest, QuitOnTheQuestionAsksTheAppToQuitAndTheQuitSaves) {
+    Boot();
+    app::InstallBackKey();
+    PlayUntilTappable();
+    InputRouter::Instance().ClearQuitRequest();
+    Must("key back");
+    Must("until popup:popup_quit_confirm 2");
+    Must("seconds 0.5");
+    std::filesystem::remove(SaveFile());
+    Must("click popup_quit_confirm/btn_quit");
+    EXPECT_TRUE(InputRouter::Instance().QuitRequested());
+    EXPECT_EQ(PopupCount("popup_quit_confirm"), 0);
+    // The app ends its loop on the request and sends the quit notice, which saves.
+    Must("quit");
+    EXPECT_FALSE(SavedRecord().is_null()) << "quitting lost the progress";
+    InputRouter::Instance().ClearQuitRequest();
+}
+
+TEST_F(GameFeelTest, PagesOnlyTheSdkHasSayWhoseTheyAreWithTheOfflineSdk) {
+    Boot();
+    PlayUntilTappable();
+    const auto toastText = [&] {
+        const Json label = Ask("tree popup_toast/root/content/canvas_group/label");
+        return label.contains("tree") ? label["tree"]["text"].get<std::string>() : "";
+    };
+    struct Case {
+        const char* button;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"window_main_view/root/top/user_money_info/hud_user_money_info/root/btn_withdraw",
+         "提现页面由SDK提供"},
+        {"window_main_view/root/activity_new_year/hud_entry_vidade/root/btn_entry",
+         "福卡页面由SDK提供"},
+    };
+    for (const Case& c : cases) {
+        Must("click " + std::string(c.button));
+        Must("frames 2");
+        EXPECT_EQ(toastText(), c.toast) << c.button;
+        Must("seconds 2.5");
+    }
+    OpenSettings();
+    Must("click popup_setting/btn_feed");
+    Must("frames 2");
+    EXPECT_EQ(toastText(), "意见反馈页面由SDK提供");
+}
+
+TEST_F(GameFeelTest, EnteringBallsStayInsideTheBoardFrame) {
+    Boot();
+    Must("until popup:popup_guide_money");
+    Must("click popup_guide_money/btn_play");
+    Must("until playing");
+    const std::string before = ShotPath("entry_start.png"), during = ShotPath("entry_falling.png");
+    Must("screenshot " + before);
+    Must("frames 14");  // the first columns are half way down
+    Must("screenshot " + during);
+    Picture a(before), b(during);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    // A band of the screen just above the frame (design units from the centre, y up): the
+    // falling balls cross it unless they are clipped.
+    constexpr float frameTop = -140 + 1064 / 2.0f;  // the board frame on the design screen
+    int changed = 0;
+    for (float y = frameTop + 10; y < frameTop + 60; y += 10) {
+        for (float x = -500; x <= 500; x += 10)
+            changed += Distance(a.AtDesign(x, y), b.AtDesign(x, y)) > 24 ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 0) << "balls drawn outside the board frame";
+    // Inside the frame they do show.
+    int inside = 0;
+    for (float x = -480; x <= 480; x += 10)
+        inside += Distance(a.AtDesign(x, 300), b.AtDesign(x, 300)) > 24 ? 1 : 0;
+    EXPECT_GT(inside, 5);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ class InputRouter {
     // Escape or Back goes to the back handler first; when there is none, or it returns false
     // (nothing to go back from), the app is asked to quit. The app reads and clears this.
     bool QuitRequested() const { return _quitRequested; }
+    // Asks the app to quit (it saves on the way out), as an unhandled back key does.
+    void RequestQuit() { _quitRequested = true; }
     void SetBackHandler(std::function<bool()> handler) { _backHandler = std::move(handler); }
     void ClearQuitRequest() { _quitRequested = false; }
     // Called on every key event after the router's own handling.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -68,17 +69,14 @@ bool IsWebUrl(std::string_view url) {
     return HasHost(std::string(url));
 }
 
-bool OpenUrl(std::string_view url) {
-    if (!IsWebUrl(url)) {
-        log::Warning("open url refused, not an http(s) address: \"{}\"", url.substr(0, 200));
-        return false;
-    }
+namespace {
+
+bool Spawn(std::string address) {
     std::string program;
     {
         std::lock_guard lock(OpenerMutex());
         program = OpenerProgram();
     }
-    std::string address(url);
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
@@ -92,6 +90,43 @@ bool OpenUrl(std::string_view url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+// Percent-encodes what a file address may not hold as it is.
+std::string FileAddress(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c >= 0x80 || std::strchr("/-._~", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool OpenUrl(std::string_view url) {
+    if (!IsWebUrl(url)) {
+        log::Warning("open url refused, not an http(s) address: \"{}\"", url.substr(0, 200));
+        return false;
+    }
+    return Spawn(std::string(url));
+}
+
+bool OpenLocalPage(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const std::string text = absolute.string();
+    if (ec || HasBadCharacter(text) || !std::filesystem::is_regular_file(absolute, ec)) {
+        log::Warning("open page refused, no such packaged page: \"{}\"", text.substr(0, 200));
+        return false;
+    }
+    return Spawn(FileAddress(text));
 }
 
 void SetUrlOpenerProgram(std::string program) {

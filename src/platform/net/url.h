@@ -1,6 +1,7 @@
 #pragma once
 // Web addresses: the check every network entry applies, and opening a page in the system
 // browser. Only http and https addresses pass; everything else is refused with one log line.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ bool IsWebUrl(std::string_view url);
 // address as its only argument, never through a shell, and not waited for. False (one log line)
 // for an address that is not a web address or when the program could not be started.
 bool OpenUrl(std::string_view url);
+
+// Opens a page packaged with the game (an existing regular file) in the system browser, as
+// file:// of its absolute path. False (one log line) for a missing file or a path with control
+// characters, or when the program could not be started.
+bool OpenLocalPage(const std::filesystem::path& file);
 
 // Replaces the opener program (an executable looked up on PATH, or a path); tests point it at a
 // recorder, headless runs may point it at "true". An empty name restores xdg-open.

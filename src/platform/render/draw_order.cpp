@@ -16,6 +16,7 @@ struct WalkState {
     float alpha = 1;
     bool blocks = true;
     int order = 0;
+    Node* clip = nullptr;
 };
 
 bool IsDrawable(const Component* c) {
@@ -40,11 +41,13 @@ void Walk(Node* node, WalkState state, std::vector<OrderedGraphic>& out) {
         } else if (auto* layer = dynamic_cast<const DrawingLayer*>(c.get())) {
             if (layer->OverrideSorting())
                 state.order = layer->SortingOrder();
+        } else if (dynamic_cast<const RectClip*>(c.get())) {
+            state.clip = node;
         }
     }
     for (const auto& c : node->Components()) {
         if (!c->IsDestroyed() && c->Enabled() && IsDrawable(c.get())) {
-            out.push_back({node, c.get(), state.alpha, state.blocks, state.order});
+            out.push_back({node, c.get(), state.alpha, state.blocks, state.order, state.clip});
         }
     }
     for (const auto& child : node->Children()) {

@@ -12,10 +12,11 @@ class Component;
 
 struct OrderedGraphic {
     Node* node;
-    Component* graphic;   // an enabled Image, RawImage, Text or Skeletal
-    float groupAlpha;     // product of the CanvasGroup alphas above
-    bool blocksRaycasts;  // false when a group above lets hits pass through
-    int sortingOrder;     // of the nearest overriding DrawingLayer, else 0
+    Component* graphic;    // an enabled Image, RawImage, Text or Skeletal
+    float groupAlpha;      // product of the CanvasGroup alphas above
+    bool blocksRaycasts;   // false when a group above lets hits pass through
+    int sortingOrder;      // of the nearest overriding DrawingLayer, else 0
+    Node* clip = nullptr;  // the node of the nearest RectClip at or above, or null
 };
 
 // Graphics of active nodes in the scene, in drawing order.

@@ -171,6 +171,94 @@ void AddSkeletal(DrawList& out, const Skeletal& skeletal, const Mapper& m, Rect 
              Modulate(skeletal.GetColor(), alpha * mix));
 }
 
+// The pixel area of `clip`'s rectangle (its bounding box on screen).
+Rect ClipArea(const Node& clip, const ViewTransform& view) {
+    const Mapper m{view.toPixels * clip.WorldMatrix()};
+    const Rect r = clip.LocalRect();
+    const Vec2 corners[4] = {m.ToPixels({r.x, r.y}), m.ToPixels({r.x + r.width, r.y}),
+                             m.ToPixels({r.x + r.width, r.y + r.height}),
+                             m.ToPixels({r.x, r.y + r.height})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+DrawVertex Lerp(const DrawVertex& a, const DrawVertex& b, float t) {
+    const auto mix = [t](float u, float v) { return u + (v - u) * t; };
+    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+            {mix(a.uv.x, b.uv.x), mix(a.uv.y, b.uv.y)},
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+             mix(a.color.a, b.color.a)}};
+}
+
+// Cuts the triangles of `batch` from index `from` on to `area`: triangles inside stay as they
+// are, those outside go, the rest are clipped edge by edge (texture coordinates and colours
+// follow) and fanned again.
+void ClipTriangles(DrawBatch& batch, std::size_t from, Rect area) {
+    const float x0 = area.x, x1 = area.x + area.width, y0 = area.y, y1 = area.y + area.height;
+    // Signed distances inside each of the four edges.
+    const auto distance = [&](const DrawVertex& v, int edge) {
+        switch (edge) {
+            case 0:
+                return v.position.x - x0;
+            case 1:
+                return x1 - v.position.x;
+            case 2:
+                return v.position.y - y0;
+            default:
+                return y1 - v.position.y;
+        }
+    };
+    std::vector<int> kept(batch.indices.begin(),
+                          batch.indices.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<DrawVertex> poly, next;
+    for (std::size_t i = from; i + 2 < batch.indices.size(); i += 3) {
+        const int tri[3] = {batch.indices[i], batch.indices[i + 1], batch.indices[i + 2]};
+        bool inside = true, outside = false;
+        for (int edge = 0; edge < 4 && !outside; ++edge) {
+            int in = 0;
+            for (int v : tri)
+                in += distance(batch.vertices[static_cast<std::size_t>(v)], edge) >= 0 ? 1 : 0;
+            inside = inside && in == 3;
+            outside = in == 0;
+        }
+        if (outside)
+            continue;
+        if (inside) {
+            kept.insert(kept.end(), tri, tri + 3);
+            continue;
+        }
+        poly.clear();
+        for (int v : tri)
+            poly.push_back(batch.vertices[static_cast<std::size_t>(v)]);
+        for (int edge = 0; edge < 4 && poly.size() >= 3; ++edge) {
+            next.clear();
+            for (std::size_t k = 0; k < poly.size(); ++k) {
+                const DrawVertex& a = poly[(k + poly.size() - 1) % poly.size()];
+                const DrawVertex& b = poly[k];
+                const float da = distance(a, edge), db = distance(b, edge);
+                if ((da >= 0) != (db >= 0))
+                    next.push_back(Lerp(a, b, da / (da - db)));
+                if (db >= 0)
+                    next.push_back(b);
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3)
+            continue;
+        const int base = static_cast<int>(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), poly.begin(), poly.end());
+        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
+            kept.insert(kept.end(), {base, base + k, base + k + 1});
+    }
+    batch.indices.swap(kept);
+}
+
 }  // namespace
 
 void SceneDrawer::AddGraphic(const OrderedGraphic& item, const ViewTransform& view, float textScale,
@@ -202,7 +290,14 @@ void SceneDrawer::Build(const ViewTransform& view, float textScale, DrawList& ou
         if (item.groupAlpha <= 0)
             continue;
         out.BeginItem(reinterpret_cast<std::uintptr_t>(item.graphic));
+        const std::size_t batches = out.batches.size();
+        const std::size_t from = batches > 0 ? out.batches.back().indices.size() : 0;
         AddGraphic(item, view, textScale, out);
+        if (item.clip != nullptr) {
+            const Rect area = ClipArea(*item.clip, view);
+            for (std::size_t b = batches > 0 ? batches - 1 : 0; b < out.batches.size(); ++b)
+                ClipTriangles(out.batches[b], b + 1 == batches ? from : 0, area);
+        }
         out.EndItem();
     }
     _texts.Purge();

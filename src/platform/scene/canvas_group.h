@@ -61,6 +61,15 @@ class DrawingLayer final : public Component {
     int _sortingOrder = 0;
 };
 
+// Graphics of this node and of everything below it are drawn only inside the node's own
+// rectangle (the nearest clip above a graphic counts; clips do not combine). Drawing only:
+// hit testing is not affected. Template: {"type": "RectClip"}.
+class RectClip final : public Component {
+  public:
+    const char* TypeName() const override { return "RectClip"; }
+    std::shared_ptr<Component> Clone() const override { return std::make_shared<RectClip>(*this); }
+};
+
 // The sorting order in force for the node: the nearest enabled overriding DrawingLayer on it
 // or above, else 0.
 int EffectiveSortingOrder(const Node* node);

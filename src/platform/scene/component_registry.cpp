@@ -25,6 +25,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<Clickable>("Clickable");
     Register<CanvasGroup>("CanvasGroup");
     Register<DrawingLayer>("DrawingLayer");
+    Register<RectClip>("RectClip");
     Register<Animator>("Animator");
     Register<Skeletal>("Skeletal");
 }

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/net/url.h"
 #include "platform/random/random.h"
@@ -307,6 +310,7 @@ void TamselBusiSDKStub::GetRedPacketReward(const std::string&, bool) {
 
 void TamselBusiSDKStub::OpenWithdraw() {
     log::Info("[BusiStub] SDK打开提现页面");
+    SimToast(kWithdrawPageToast);
 }
 void TamselBusiSDKStub::GetLuckyDrawConfig() {}
 OptText TamselBusiSDKStub::GetGuideText() {
@@ -334,14 +338,17 @@ void TamselBusiSDKStub::WXUnbind() {
     DebugWXBind = false;
 }
 
+// Without the SDK there are no web pages to open: the game's own pages, written for the offline
+// game, come with its assets.
 void TamselBusiSDKStub::OpenPrivacy() {
-    net::OpenUrl(sdk_urls::kPrivacy);
+    net::OpenLocalPage(install::AssetRoot() / kPrivacyPage);
 }
 void TamselBusiSDKStub::OpenUserService() {
-    net::OpenUrl(sdk_urls::kTerms);
+    net::OpenLocalPage(install::AssetRoot() / kTermsPage);
 }
 void TamselBusiSDKStub::OpenFeedback() {
-    net::OpenUrl(sdk_urls::kFeedback);
+    log::Info("{} SDK打开意见反馈页面", TAG);
+    SimToast(kFeedbackPageToast);
 }
 int TamselBusiSDKStub::GetScore() {
     return DebugLuckyScore;
@@ -419,6 +426,13 @@ OptText TamselBusiSDKStub::GetVidadeAmount() {
 }
 void TamselBusiSDKStub::OpenVidade() {
     log::Info("{} 打开福卡页面: openVidade ", Tag);
+    SimToast(kVidadePageToast);
+}
+
+void TamselBusiSDKStub::SimToast(std::string_view text) {
+    // The SDK's own message, so the game shows it the way it shows every SDK toast.
+    nlohmann::json message = {{"action", "toast"}, {"jsonData", {{"msg", std::string(text)}}}};
+    SimSendCallback(message.dump());
 }
 void TamselBusiSDKStub::ShowVidadeView() {
     log::Info("{} 调用福卡浮层: showVidadeView ", Tag);

@@ -87,6 +87,15 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     // Delivers `json` to the callback receiver as a native message would arrive; dropped when
     // the receiver does not exist. On the main thread it is delivered at once.
     static void SimSendCallback(const std::string& json);
+    // Sends the SDK's "toast" message with `text` (the pages only the SDK has say so).
+    static void SimToast(std::string_view text);
+
+    static constexpr std::string_view kWithdrawPageToast = "提现页面由SDK提供";
+    static constexpr std::string_view kVidadePageToast = "福卡页面由SDK提供";
+    static constexpr std::string_view kFeedbackPageToast = "意见反馈页面由SDK提供";
+    // The game's own pages, under the asset folder.
+    static constexpr const char* kPrivacyPage = "docs/privacy.html";
+    static constexpr const char* kTermsPage = "docs/terms.html";
 
     // The simulated "redpacket_got" message built from the sim* settings. A claim delivers it,
     // then adds simMoneyNum to DebugUserMoney and reports the balance ("sync_amount").

@@ -99,6 +99,43 @@ TEST_F(SceneDrawerTest, RaisedDrawingLayerDrawsAboveLaterSiblings) {
     EXPECT_EQ(At(0, 0), (Rgba{0, 0, 255, 255}));
 }
 
+TEST_F(SceneDrawerTest, RectClipKeepsItsSubtreeInsideItsRectangle) {
+    Node* frame = Place("frame", 0, 0, 200, 200);
+    frame->AddComponent<RectClip>();
+    // Half inside across the right edge, wholly outside above, and inside.
+    Place("across", 150, 0, 200, 200, frame)->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    Place("above", 0, 400, 100, 100, frame)->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    Place("inside", -50, -50, 40, 40, frame)->AddComponent<Image>()->SetColor({0, 0, 1, 1});
+    // Outside the clip's subtree nothing is cut.
+    Place("free", 0, 600, 100, 100)->AddComponent<Image>()->SetColor({1, 1, 1, 1});
+    Render();
+    EXPECT_EQ(CountNot(kBlack, 150, 0, 220, 220), 50 * 200) << "only the part inside stays";
+    EXPECT_EQ(At(75, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(125, 0), kBlack);
+    EXPECT_EQ(CountNot(kBlack, 0, 400, 120, 120), 0);
+    EXPECT_EQ(At(-50, -50), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(CountNot(kBlack, 0, 600, 120, 120), 100 * 100);
+}
+
+TEST_F(SceneDrawerTest, ClippedPicturesKeepTheirTextureInPlace) {
+    // Left half red, right half blue; only the left half of the picture is inside the clip.
+    auto bitmap = std::make_shared<Bitmap>(4, 1);
+    auto& px = bitmap->MutablePixels();
+    const unsigned char texels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::copy(std::begin(texels), std::end(texels), px.begin());
+    bitmap->Touch();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->bitmap = bitmap;
+    sprite->rect = {0, 0, 4, 1};
+    Node* frame = Place("frame", -100, 0, 200, 400);
+    frame->AddComponent<RectClip>();
+    Place("picture", 100, 0, 200, 100, frame)->AddComponent<Image>()->SetSprite(sprite);
+    Render();
+    EXPECT_EQ(At(-50, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(-40, 0), (Rgba{255, 0, 0, 255})) << "the texture was squeezed into the clip";
+    EXPECT_EQ(At(50, 0), kBlack);
+}
+
 TEST_F(SceneDrawerTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
     // 30 x 30 pixels: red 10-pixel border, green middle.
     auto bitmap = render_test::SolidBitmap(30, 30, {255, 0, 0, 255});

@@ -201,18 +201,19 @@ TEST_F(Settings, CloseButtonClosesThePage) {
     EXPECT_EQ(UIMan::Instance().FindPopup<PopupSetting>(), nullptr);
 }
 
-// The page buttons hand the SDK its pages; the opener is a recorder that writes the address.
-TEST_F(Settings, PageButtonsOpenTheirAddresses) {
+// Without the SDK the privacy and terms buttons open the game's own pages from its assets, and
+// feedback opens nothing (its toast is in the end-to-end tests); the opener is a recorder that
+// writes the address.
+TEST_F(Settings, PageButtonsOpenTheGamesOwnPagesOrSayWhoseThePageIs) {
     const auto record = _dir / "opened.txt";
     const auto script = _dir / "opener.sh";
     std::ofstream(script) << "#!/bin/sh\necho \"$1\" >> '" << record.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     net::SetUrlOpenerProgram(script.string());
     auto page = Open();
-    std::vector<std::string> expected;
-    for (const char* button : {"btn_privacy", "btn_services", "btn_feed"}) {
+    std::vector<std::string> opened;
+    for (const char* button : {"btn_privacy", "btn_services"}) {
         ASSERT_TRUE(Click(*page, button)) << button;
-        expected.push_back("");
         // The opener is not waited for by the game; wait for its line here.
         std::vector<std::string> lines;
         for (int i = 0; i < 500; ++i) {
@@ -220,17 +221,31 @@ TEST_F(Settings, PageButtonsOpenTheirAddresses) {
             std::ifstream in(record);
             for (std::string line; std::getline(in, line);)
                 lines.push_back(line);
-            if (lines.size() == expected.size())
+            if (lines.size() == opened.size() + 1)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_EQ(lines.size(), expected.size()) << button;
-        expected.back() = lines.back();
+        ASSERT_EQ(lines.size(), opened.size() + 1) << button;
+        opened.push_back(lines.back());
     }
+    ASSERT_TRUE(Click(*page, "btn_feed"));
     net::SetUrlOpenerProgram("");
-    EXPECT_EQ(expected, (std::vector<std::string>{"https://ballbloom.example/privacy.html",
-                                                  "https://ballbloom.example/terms.html",
-                                                  "https://ballbloom.example/feedback.html"}));
+    ASSERT_EQ(opened.size(), 2u);
+    const char* pages[] = {"/docs/privacy.html", "/docs/terms.html"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(opened[i].starts_with("file:///")) << opened[i];
+        EXPECT_TRUE(opened[i].ends_with(pages[i])) << opened[i];
+        const std::string file = opened[i].substr(7);
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("不收集"), std::string::npos) << file << " says what it collects";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(record);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_EQ(lines, 2) << "feedback opens no page without the SDK";
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ Routine GameEntry::InitManagers() {
     TamselSDK::Init();
     Step("init TamselSDK");
     Vendor->Init();
+    // The SDK's own messages ("toast") are shown like the game's.
+    Vendor->SetToastCallback([](const std::string& msg) { UIMan::Instance().Toast(msg); });
     Step("init Vendor");
     User->Init();
     Step("init UserMan");
