@@ -3,12 +3,14 @@
 #include "app/back_key.h"
 
 #include <chrono>
+#include <future>
 
 #include "app/automation/frame_wall_clock.h"
 #include "app/automation/game/controller_probe.h"
 #include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
 #include "app/automation/startup_timing.h"
+#include "platform/assets/asset_store.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/install/asset_root.h"
@@ -21,8 +23,10 @@
 #include "platform/render/scene_drawer.h"
 #include "platform/render/soft/soft_renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/version.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "platform/text/font.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/backend.h"
 #ifdef BB_DESKTOP_JVM
@@ -103,15 +107,27 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         windowOptions.height = options.window->second;
     }
     windowOptions.renderer = RendererOf(options);
+    // The slow parts of start-up run beside the first frames: the font search and the audio
+    // device on worker threads (the game is muted until the device arrives), the preload's
+    // file work on the asset store's worker.
+    Fonts::Instance().FindInBackground();
+    auto audio = std::async(std::launch::async, [] { return OpenAlDevice::Open(); });
     auto window = GameWindow::Open(windowOptions);
     if (!window) {
         log::Error("app: no window could be opened; try --headless");
         return 1;
     }
-    if (auto device = OpenAlDevice::Open()) {
-        SetAudioDevice(std::move(device));
-    }
+    AssetStore::Instance().SetThreaded(true);
     BuildContent();
+    bool fontsShown = false;
+    const int arrivals = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {
+        if (!fontsShown && Fonts::Instance().Ready()) {
+            fontsShown = true;
+            MarkSceneDirty();  // the labels left out so far
+        }
+        if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            HandOverAudioDevice(audio.get());
+    });
     WindowedRun run;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
@@ -119,7 +135,10 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         log::Info("app: first frame shown after {:.1f} ms (window)", MillisecondsSince(start));
     };
     const int code = RunWindowed(*window, run);
+    FrameLoop::Instance().RemovePhaseHook(arrivals);
     Shutdown();
+    if (audio.valid())
+        audio.wait();
     SetAudioDevice(nullptr);
     return code;
 }

@@ -32,6 +32,7 @@ class AudioDevice {
     virtual void SetMusicClip(const AudioClipPtr& clip) = 0;
     virtual const AudioClipPtr& MusicClip() const = 0;
     virtual void SetMusicLooping(bool looping) = 0;
+    virtual bool MusicLooping() const = 0;
     virtual void SetMusicVolume(float volume) = 0;
     virtual float MusicVolume() const = 0;
     // Plays the clip from its start, after delaySeconds (> 0) of device time or at once.
@@ -57,5 +58,9 @@ class AudioDevice {
 AudioDevice& Audio();
 // Replaces the process-wide device (app start-up, tests).
 void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+// Replaces the device while the game runs (a device opened on a worker thread arrives): the
+// music channel carries over (clip, looping, volume; playing music starts again on the new
+// device); voices of the old device end. A null device is ignored.
+void HandOverAudioDevice(std::unique_ptr<AudioDevice> device);
 
 }  // namespace bb

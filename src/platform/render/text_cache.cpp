@@ -1,8 +1,15 @@
 #include "platform/render/text_cache.h"
 
+#include "platform/text/font.h"
+
 namespace bb {
 
 const TextRaster& TextCache::Get(const Text& text, Vec2 box, float scale) {
+    // While the font is still being looked for, labels are left out of the frame (and not
+    // cached), so the first frames need not wait for it.
+    static const TextRaster kNothing;
+    if (!Fonts::Instance().Ready())
+        return kNothing;
     Entry& entry = _entries[&text];
     const auto owner = text.weak_from_this();
     // A new label at a freed label's address is a different owner.

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log/log.h"
 
@@ -109,18 +110,32 @@ Fonts::~Fonts() {
     }
 }
 
+void Fonts::FindInBackground() {
+    if (_resolved || _search.valid())
+        return;
+    _search = std::async(std::launch::async, [] { return FindTextFace(); });
+}
+
+bool Fonts::Ready() const {
+    return !_search.valid() ||
+           _search.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void Fonts::Resolve() {
     if (_resolved) {
         return;
     }
     _resolved = true;
-    _face = FindTextFace();
+    _face = _search.valid() ? _search.get() : FindTextFace();
     if (_face) {
         log::Info("text: using font {} ({}, face {})", _face->family, _face->file, _face->index);
     }
 }
 
 void Fonts::UseFace(FontFace face) {
+    if (_search.valid())
+        _search.wait();  // fontconfig must be left alone before the face is replaced
+    _search = {};
     for (auto& [key, font] : _open) {
         TTF_CloseFont(font);
     }

@@ -2,6 +2,7 @@
 // Font faces found through fontconfig and opened with SDL_ttf. The game's texts are Chinese, so
 // the face must really cover CJK: fontconfig always answers a match, so every candidate is
 // checked for U+4E2D before it is taken. Noto Sans CJK SC is preferred when installed.
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ class Fonts {
     const std::optional<FontFace>& Face() const { return _face; }
     // Uses `face` instead of asking fontconfig (tests, a bundled font). Drops opened fonts.
     void UseFace(FontFace face);
+    // Starts asking fontconfig on a worker thread (its first scan of the installed fonts takes
+    // a while), so the window can show its first frame meanwhile. Get waits for the answer.
+    void FindInBackground();
+    // False while a background search is still running: labels can wait a frame or two
+    // instead of the whole frame waiting.
+    bool Ready() const;
 
   private:
     Fonts() = default;
@@ -52,6 +59,7 @@ class Fonts {
     void Resolve();
 
     bool _resolved = false;
+    std::future<std::optional<FontFace>> _search;
     std::optional<FontFace> _face;
     std::map<std::pair<int, bool>, TTF_Font*> _open;
     bool _openFailedLogged = false;

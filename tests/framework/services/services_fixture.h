@@ -35,6 +35,7 @@ class RecordingDevice final : public AudioDevice {
     int ActiveVoiceCount() const override { return inner.ActiveVoiceCount(); }
     void SetMusicClip(const AudioClipPtr& c) override { inner.SetMusicClip(c); }
     const AudioClipPtr& MusicClip() const override { return inner.MusicClip(); }
+    bool MusicLooping() const override { return inner.MusicLooping(); }
     void SetMusicLooping(bool l) override {
         looping = l;
         inner.SetMusicLooping(l);

@@ -53,3 +53,30 @@ TEST(NullAudio, DelayedMusicCountsAsPlaying) {
     device.Update(0.75);
     EXPECT_NEAR(device.MusicPosition(), 0.25, 1e-9);
 }
+
+TEST(AudioHandOver, TheMusicChannelCarriesOverToTheNewDevice) {
+    const auto music = audio_test::SineClip(220, 2.0);
+    struct Case {
+        bool playing;
+        bool looping;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        SetAudioDevice(std::make_unique<NullAudioDevice>());
+        Audio().SetMusicClip(music);
+        Audio().SetMusicVolume(0.4f);
+        Audio().SetMusicLooping(c.looping);
+        if (c.playing)
+            Audio().PlayMusic(0);
+        const VoiceId voice = Audio().PlayVoice(music, 1, 1, 0);
+        HandOverAudioDevice(std::make_unique<NullAudioDevice>());
+        EXPECT_EQ(Audio().MusicClip(), music);
+        EXPECT_FLOAT_EQ(Audio().MusicVolume(), 0.4f);
+        EXPECT_EQ(Audio().MusicLooping(), c.looping);
+        EXPECT_EQ(Audio().IsMusicPlaying(), c.playing);
+        EXPECT_FALSE(Audio().IsVoiceActive(voice));  // voices ended with the old device
+    }
+    // No device arrived: the one in use stays.
+    HandOverAudioDevice(nullptr);
+    EXPECT_EQ(Audio().MusicClip(), music);
+    SetAudioDevice(nullptr);
+}

@@ -69,3 +69,15 @@ TEST(Fonts, UnopenableFaceLogsOnceAndDrawsNothing) {
     EXPECT_EQ(Fonts::Instance().Get(24), nullptr);
     EXPECT_EQ(capture.Count(), 1u);
 }
+
+TEST(Fonts, ABackgroundSearchFindsTheSameFaceAsAskingOnTheSpot) {
+    const auto direct = FindTextFace();
+    ASSERT_TRUE(direct);
+    Fonts& fonts = Fonts::Instance();
+    fonts.FindInBackground();
+    fonts.FindInBackground();  // a second call starts nothing new
+    EXPECT_NE(fonts.Get(24), nullptr);  // waits for the search
+    EXPECT_TRUE(fonts.Ready());
+    ASSERT_TRUE(fonts.Face());
+    EXPECT_EQ(*fonts.Face(), *direct);
+}

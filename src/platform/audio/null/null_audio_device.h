@@ -19,6 +19,7 @@ class NullAudioDevice final : public AudioDevice {
     void SetMusicClip(const AudioClipPtr& clip) override;
     const AudioClipPtr& MusicClip() const override { return _music; }
     void SetMusicLooping(bool looping) override { _looping = looping; }
+    bool MusicLooping() const override { return _looping; }
     void SetMusicVolume(float volume) override { _volume = volume; }
     float MusicVolume() const override { return _volume; }
     void PlayMusic(double delaySeconds) override;

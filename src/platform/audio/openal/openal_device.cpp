@@ -239,6 +239,12 @@ void OpenAlDevice::SetMusicLooping(bool looping) {
     alSourcei(_musicSource, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
 }
 
+bool OpenAlDevice::MusicLooping() const {
+    ALint looping = AL_FALSE;
+    alGetSourcei(_musicSource, AL_LOOPING, &looping);
+    return looping == AL_TRUE;
+}
+
 void OpenAlDevice::SetMusicVolume(float volume) {
     _musicVolume = volume;
     alSourcef(_musicSource, AL_GAIN, volume);

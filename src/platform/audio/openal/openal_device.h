@@ -33,6 +33,7 @@ class OpenAlDevice final : public AudioDevice {
     void SetMusicClip(const AudioClipPtr& clip) override;
     const AudioClipPtr& MusicClip() const override { return _music; }
     void SetMusicLooping(bool looping) override;
+    bool MusicLooping() const override;
     void SetMusicVolume(float volume) override;
     float MusicVolume() const override { return _musicVolume; }
     void PlayMusic(double delaySeconds) override;
