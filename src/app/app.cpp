@@ -2,6 +2,7 @@
 
 #include "app/back_key.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -11,6 +12,7 @@
 #include "app/automation/script_runner.h"
 #include "app/automation/startup_timing.h"
 #include "platform/assets/asset_store.h"
+#include "platform/assets/sprite_atlas.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/install/asset_root.h"
@@ -118,6 +120,9 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         return 1;
     }
     AssetStore::Instance().SetThreaded(true);
+    // Art no sharper than the window shows: a half-size window holds a quarter of the pixels.
+    SetAtlasDisplayScale(
+        std::min(Screen::Instance().Width() / 1080.0f, Screen::Instance().Height() / 1920.0f));
     BuildContent();
     bool fontsShown = false;
     const int arrivals = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {

@@ -1,6 +1,7 @@
 #include "framework/ui/ui_man.h"
 
 #include <algorithm>
+#include <map>
 
 #include "framework/ui/canvas_scaler.h"
 #include "platform/assets/asset_store.h"
@@ -221,15 +222,59 @@ std::shared_ptr<PopupBase> UIMan::OpenPopupHuanChongFail() {
     return OpenPopup<PopupBase>(G::Address::PopupHuanChongMoneyFail);
 }
 
+namespace {
+
+void CollectImages(Node* node, std::vector<Image*>& out) {
+    for (const auto& c : node->Components()) {
+        if (auto* image = dynamic_cast<Image*>(c.get()))
+            out.push_back(image);
+    }
+    for (const auto& child : node->Children())
+        CollectImages(child.get(), out);
+}
+
+}  // namespace
+
 void UIMan::ShowLoadNode() {
+    for (auto& [image, address] : _droppedLoadingArt) {
+        if (Image* i = image.Get())
+            i->SetSprite(AssetStore::Instance().FindSprite(address));
+    }
+    _droppedLoadingArt.clear();
     SetLoadingProgress(0, true);
     if (Node* n = loading.Get())
         n->SetActive(true);
 }
 
 void UIMan::HideLoadNode() {
-    if (Node* n = loading.Get())
-        n->SetActive(false);
+    Node* n = loading.Get();
+    if (!n)
+        return;
+    n->SetActive(false);
+    // Its art is a full-screen picture and the bar: let the built-in atlases go until the
+    // loading screen shows again.
+    std::vector<Image*> images;
+    CollectImages(n, images);
+    // The UI root's template is built once; its prototype would hold the art too.
+    AssetStore::Instance().ForgetBuiltinTemplate("UIRoot");
+    std::map<const Bitmap*, std::string> forgotten;  // sprites of one atlas share its picture
+    for (Image* image : images) {
+        const auto sprite = image->GetSprite();
+        if (!sprite || !sprite->bitmap)
+            continue;
+        auto known = forgotten.find(sprite->bitmap.get());
+        if (known == forgotten.end()) {
+            known = forgotten
+                        .emplace(sprite->bitmap.get(),
+                                 AssetStore::Instance().ForgetBuiltinAtlasOf(*sprite))
+                        .first;
+        }
+        const std::string& atlas = known->second;
+        if (atlas.empty())
+            continue;
+        _droppedLoadingArt.push_back({ComponentRef<Image>(image), atlas + "/" + sprite->name});
+        image->SetSprite(nullptr);
+    }
 }
 
 void UIMan::SetLoadingProgress(float progress, bool immediately) {

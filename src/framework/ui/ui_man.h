@@ -176,6 +176,8 @@ class UIMan : public ViewBase {
     std::unordered_map<std::string, PopupFactory> _factories;
     ScreenFitter _screenFitter;
     TweenHandle _loadingTween;
+    // Loading-screen images whose art was let go, with the sprite to find again.
+    std::vector<std::pair<ComponentRef<Image>, std::string>> _droppedLoadingArt;
 };
 
 }  // namespace bb

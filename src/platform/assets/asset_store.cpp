@@ -153,6 +153,8 @@ struct AssetStore::Impl {
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
     std::map<std::string, std::shared_ptr<const ViewTemplate>, std::less<>> templates;
     bool builtinAtlasesLoaded = false;
+    std::map<std::string, fs::path, std::less<>> builtinAtlasFiles;  // by atlas name
+    std::map<std::string, fs::path, std::less<>> forgottenBuiltins;  // read again on demand
 
     void Finish(Job job) {
         std::lock_guard lock(mutex);
@@ -197,6 +199,8 @@ void AssetStore::SetRoot(fs::path root) {
     _impl->sprites.clear();
     _impl->templates.clear();
     _impl->builtinAtlasesLoaded = false;
+    _impl->builtinAtlasFiles.clear();
+    _impl->forgottenBuiltins.clear();
 }
 
 namespace {
@@ -375,6 +379,10 @@ std::shared_ptr<const ViewTemplate> AssetStore::BuiltinTemplate(std::string_view
     return view;
 }
 
+void AssetStore::ForgetBuiltinTemplate(std::string_view path) {
+    _impl->templates.erase("builtin:" + std::string(path));
+}
+
 std::shared_ptr<const TextAsset> AssetStore::BuiltinText(std::string_view path) {
     const auto text = storage::ReadFile(BuiltinFile(path));
     if (!text) {
@@ -391,13 +399,44 @@ std::shared_ptr<const Sprite> AssetStore::FindSprite(std::string_view atlasAndNa
         for (const fs::path& file : FilesBelow(_root / "builtin")) {
             if (EndsWith(file.filename().string(), ".atlas.json")) {
                 if (auto atlas = LoadSpriteAtlas(file)) {
+                    _impl->builtinAtlasFiles[atlas->Name()] = file;
                     const_cast<AssetStore*>(this)->RegisterAtlas(atlas);
                 }
             }
         }
     }
     auto it = _impl->sprites.find(atlasAndName);
+    if (it == _impl->sprites.end() && !_impl->forgottenBuiltins.empty()) {
+        const std::string_view atlasName = atlasAndName.substr(0, atlasAndName.find('/'));
+        if (auto f = _impl->forgottenBuiltins.find(atlasName);
+            f != _impl->forgottenBuiltins.end()) {
+            const fs::path file = f->second;
+            _impl->forgottenBuiltins.erase(f);
+            if (auto atlas = LoadSpriteAtlas(file))
+                const_cast<AssetStore*>(this)->RegisterAtlas(atlas);
+            it = _impl->sprites.find(atlasAndName);
+        }
+    }
     return it != _impl->sprites.end() ? it->second : nullptr;
+}
+
+std::string AssetStore::ForgetBuiltinAtlasOf(const Sprite& sprite) {
+    if (!sprite.bitmap)
+        return {};
+    std::string atlasName;
+    for (const auto& [address, known] : _impl->sprites) {
+        if (known->bitmap == sprite.bitmap) {
+            atlasName = address.substr(0, address.find('/'));
+            break;
+        }
+    }
+    const auto file = _impl->builtinAtlasFiles.find(atlasName);
+    if (file == _impl->builtinAtlasFiles.end())
+        return {};
+    std::erase_if(_impl->sprites,
+                  [&](const auto& entry) { return entry.second->bitmap == sprite.bitmap; });
+    _impl->forgottenBuiltins[atlasName] = file->second;
+    return atlasName;
 }
 
 void AssetStore::RegisterAtlas(const std::shared_ptr<const SpriteAtlas>& atlas) {

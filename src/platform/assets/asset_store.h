@@ -73,6 +73,9 @@ class AssetStore {
     // level tables "Config/Loop/Sheet1".."Sheet3" are texts. None (and one log line) when
     // missing.
     std::shared_ptr<const ViewTemplate> BuiltinTemplate(std::string_view path);
+    // Drops the cached template (and what its prototype holds); the next BuiltinTemplate of
+    // the path builds it again.
+    void ForgetBuiltinTemplate(std::string_view path);
     std::shared_ptr<const TextAsset> BuiltinText(std::string_view path);
     // The file a built-in path resolves to (for the level-table reader and tools).
     std::filesystem::path BuiltinFile(std::string_view path) const;
@@ -81,6 +84,10 @@ class AssetStore {
     std::shared_ptr<const Sprite> FindSprite(std::string_view atlasAndName) const;
     // Makes an atlas's sprites findable; done for every atlas a key load delivers.
     void RegisterAtlas(const std::shared_ptr<const SpriteAtlas>& atlas);
+    // Lets go of the built-in atlas `sprite` was cut from (its picture is freed once nothing
+    // else holds it); a later FindSprite of one of its sprites reads it again. Answers the
+    // atlas name, empty when the sprite is not from a built-in atlas.
+    std::string ForgetBuiltinAtlasOf(const Sprite& sprite);
 
     // Runs completions that are due; the frame loop calls it in the Update phase.
     void DeliverCompletions();

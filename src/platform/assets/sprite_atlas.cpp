@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/log/log.h"
@@ -49,6 +51,57 @@ std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
 
 namespace {
 
+std::atomic<float> g_displayScale{1.0f};
+
+// How many times an atlas may be halved and still have a texel per screen pixel.
+int Halvings() {
+    int n = 0;
+    for (float s = g_displayScale.load(); s <= 0.5f + 1e-4f && n < 3; s *= 2)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+void SetAtlasDisplayScale(float pixelsPerUnit) {
+    g_displayScale = pixelsPerUnit > 0 && pixelsPerUnit < 1 ? pixelsPerUnit : 1.0f;
+}
+
+float AtlasDisplayScale() {
+    return g_displayScale.load();
+}
+
+std::shared_ptr<Bitmap> HalveBitmap(const Bitmap& source) {
+    const int w = source.Width(), h = source.Height();
+    auto out = std::make_shared<Bitmap>((w + 1) / 2, (h + 1) / 2);
+    const std::uint8_t* in = source.Pixels().data();
+    std::uint8_t* dst = out->MutablePixels().data();
+    for (int y = 0; y < out->Height(); ++y) {
+        for (int x = 0; x < out->Width(); ++x) {
+            unsigned alpha = 0, rgb[3] = {0, 0, 0};
+            int count = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, w - 1), sy = std::min(2 * y + dy, h - 1);
+                    const std::uint8_t* p = in + (static_cast<std::size_t>(sy) * w + sx) * 4;
+                    alpha += p[3];
+                    for (int c = 0; c < 3; ++c)
+                        rgb[c] += p[c] * p[3];
+                    ++count;
+                }
+            }
+            std::uint8_t* q = dst + (static_cast<std::size_t>(y) * out->Width() + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                q[c] = alpha ? static_cast<std::uint8_t>((rgb[c] + alpha / 2) / alpha) : 0;
+            q[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
+        }
+    }
+    out->Touch();
+    return out;
+}
+
+namespace {
+
 float Number(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
@@ -72,10 +125,21 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
         log::Warning("<color=orange>--- Atlas {}: not an atlas description</color>", name);
         return nullptr;
     }
-    std::shared_ptr<const Bitmap> bitmap =
+    std::shared_ptr<Bitmap> packaged =
         LoadBitmap(descriptionFile.parent_path() / doc["image"].get<std::string>());
-    if (!bitmap)
+    if (!packaged)
         return nullptr;
+    // Rectangles are checked against the packaged image, then follow it when it is halved.
+    const float packagedW = static_cast<float>(packaged->Width());
+    const float packagedH = static_cast<float>(packaged->Height());
+    float unitScale = 1;
+    for (int i = Halvings(); i > 0; --i) {
+        packaged = HalveBitmap(*packaged);
+        unitScale *= 0.5f;
+    }
+    const float sx = static_cast<float>(packaged->Width()) / packagedW;
+    const float sy = static_cast<float>(packaged->Height()) / packagedH;
+    std::shared_ptr<const Bitmap> bitmap = std::move(packaged);
 
     std::vector<std::shared_ptr<const Sprite>> sprites;
     const json empty = json::array();
@@ -90,18 +154,18 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
         sprite->name = nameIt != s.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
         const float x = Number(s, "x"), y = Number(s, "y");
         const float w = Number(s, "w"), h = Number(s, "h");
-        if (sprite->name.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 ||
-            x + w > static_cast<float>(bitmap->Width()) ||
-            y + h > static_cast<float>(bitmap->Height())) {
+        if (sprite->name.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > packagedW ||
+            y + h > packagedH) {
             log::Warning("<color=orange>--- Atlas {}: sprite '{}' has a bad rectangle</color>",
                          name, sprite->name);
             continue;
         }
-        sprite->rect = {x, y, w, h};
+        sprite->rect = {x * sx, y * sy, w * sx, h * sy};
+        sprite->pixelsPerUnit = unitScale;
         if (s.contains("border") && s["border"].is_object()) {
             const json& b = s["border"];
-            sprite->border = {Number(b, "left"), Number(b, "bottom"), Number(b, "right"),
-                              Number(b, "top")};
+            sprite->border = {Number(b, "left") * sx, Number(b, "bottom") * sy,
+                              Number(b, "right") * sx, Number(b, "top") * sy};
         }
         sprites.push_back(std::move(sprite));
     }

@@ -38,4 +38,15 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
 // it cannot.
 std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile);
 
+// Pixels per design unit the screen shows (1 at the 1080 x 1920 design size). Atlases loaded
+// afterwards are halved as often as they stay at least that sharp, so a half-size window
+// holds a quarter of the pixels; sprites keep their size in design units. 1 (the default,
+// and what headless runs and screenshots use) keeps the packaged pixels.
+void SetAtlasDisplayScale(float pixelsPerUnit);
+float AtlasDisplayScale();
+
+// Half the width and height (rounded up), each pixel the alpha-weighted mean of its 2 x 2
+// block, so transparent pixels do not darken the edges.
+std::shared_ptr<Bitmap> HalveBitmap(const Bitmap& bitmap);
+
 }  // namespace bb

@@ -217,6 +217,21 @@ TEST_F(UIManTest, LoadingProgressIsClampedAndMovesLinearlyOverThreeTenths) {
     EXPECT_FALSE(ui().loading.Get()->ActiveSelf());
 }
 
+TEST_F(UIManTest, TheLoadingArtIsLetGoOnceHiddenAndFoundAgainWhenShown) {
+    ui().ShowLoadNode();
+    Image* bar = ui().loadingBar.Get();
+    ASSERT_TRUE(bar && bar->GetSprite());
+    const std::string name = bar->GetSprite()->name;
+    std::weak_ptr<const Bitmap> art = bar->GetSprite()->bitmap;
+    ui().HideLoadNode();
+    EXPECT_FALSE(bar->GetSprite());
+    EXPECT_TRUE(art.expired());
+    ui().ShowLoadNode();
+    ASSERT_TRUE(bar->GetSprite());
+    EXPECT_EQ(bar->GetSprite()->name, name);
+    EXPECT_GT(bar->GetSprite()->bitmap->Width(), 0);
+}
+
 TEST_F(UIManTest, MoneyPopupGetsTheAmountWithTwoDecimals) {
     ui().RegisterPopupFactory(G::Address::PopupMoney,
                               [] { return std::make_shared<RecordingMoneyPopup>(); });

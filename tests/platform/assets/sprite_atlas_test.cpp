@@ -1,0 +1,123 @@
+#include "platform/assets/sprite_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include "asset_fixture.h"
+#include "platform/assets/asset_store.h"
+#include "platform/render/renderer.h"
+
+using namespace bb;
+
+namespace {
+
+std::shared_ptr<Bitmap> Pixels(int w, int h, std::vector<std::uint8_t> rgba) {
+    auto b = std::make_shared<Bitmap>(w, h);
+    b->MutablePixels() = std::move(rgba);
+    b->Touch();
+    return b;
+}
+
+}  // namespace
+
+TEST(HalveBitmap, AveragesBlocksWeightedByAlpha) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<std::uint8_t> in;
+        int outW, outH;
+        std::vector<std::uint8_t> out;
+    };
+    const std::vector<Case> cases = {
+        {"opaque block: plain mean",
+         2,
+         2,
+         {0, 0, 0, 255, 100, 100, 100, 255, 200, 0, 0, 255, 100, 40, 0, 255},
+         1,
+         1,
+         {100, 35, 25, 255}},
+        // A red texel beside clear (black) ones stays red, only fainter: no dark fringe.
+        {"transparent neighbours",
+         2,
+         2,
+         {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         1,
+         1,
+         {255, 0, 0, 64}},
+        {"all clear", 2, 2, std::vector<std::uint8_t>(16, 0), 1, 1, {0, 0, 0, 0}},
+        // An odd edge repeats its last column and row.
+        {"odd size",
+         3,
+         1,
+         {10, 10, 10, 255, 30, 30, 30, 255, 90, 90, 90, 255},
+         2,
+         1,
+         {20, 20, 20, 255, 90, 90, 90, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto half = HalveBitmap(*Pixels(c.w, c.h, c.in));
+        ASSERT_EQ(half->Width(), c.outW);
+        ASSERT_EQ(half->Height(), c.outH);
+        EXPECT_EQ(half->Pixels(), c.out);
+    }
+}
+
+TEST(SpriteAtlas, AHalfSizeScreenLoadsHalfThePixelsAndTheSameSprites) {
+    bb::testing::TempAssetRoot root;
+    // A 4 x 2 atlas: a red 2 x 2 sprite with a one-pixel border and a blue one beside it.
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            px.insert(px.end(), {static_cast<std::uint8_t>(x < 2 ? 255 : 0), 0,
+                                 static_cast<std::uint8_t>(x < 2 ? 0 : 255), 255});
+    ASSERT_TRUE(SavePng(*Pixels(4, 2, px), root.Path() / "a.png"));
+    root.Write("a.atlas.json", R"({"image": "a.png", "sprites": [
+        {"name": "red", "x": 0, "y": 0, "w": 2, "h": 2,
+         "border": {"left": 1, "bottom": 1, "right": 1, "top": 1}},
+        {"name": "blue", "x": 2, "y": 0, "w": 2, "h": 2}]})");
+    struct Case {
+        float screenScale;
+        int width;
+    };
+    for (const Case c :
+         {Case{1, 4}, Case{0.75f, 4}, Case{0.5f, 2}, Case{0.3f, 2}, Case{0.25f, 1}}) {
+        SCOPED_TRACE(c.screenScale);
+        SetAtlasDisplayScale(c.screenScale);
+        const auto atlas = LoadSpriteAtlas(root.Path() / "a.atlas.json");
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->Texture()->Width(), c.width);
+        const auto red = atlas->Find("red");
+        const auto blue = atlas->Find("blue");
+        ASSERT_TRUE(red && blue);
+        // Design sizes and the share of the texture stay; only the pixels per unit change.
+        EXPECT_FLOAT_EQ(red->NativeSize().x, 2);
+        EXPECT_FLOAT_EQ(blue->rect.x / atlas->Texture()->Width(), 0.5f);
+        EXPECT_FLOAT_EQ(red->border.x / red->pixelsPerUnit, 1);
+    }
+    SetAtlasDisplayScale(1);
+    EXPECT_EQ(AtlasDisplayScale(), 1);
+    SetAtlasDisplayScale(-3);  // nonsense keeps the packaged pixels
+    EXPECT_EQ(AtlasDisplayScale(), 1);
+}
+
+TEST(SpriteAtlas, AForgottenBuiltinAtlasIsReadAgainWhenAskedFor) {
+    bb::testing::TempAssetRoot root;
+    root.CopyPackaged("builtin");
+    AssetStore& store = AssetStore::Instance();
+    store.SetRoot(root.Path());
+    auto bg = store.FindSprite("loading_bg/loading_bg");
+    ASSERT_TRUE(bg);
+    std::weak_ptr<const Bitmap> picture = bg->bitmap;
+    EXPECT_EQ(store.ForgetBuiltinAtlasOf(*bg), "loading_bg");
+    const std::string name = bg->name;
+    EXPECT_TRUE(store.FindSprite("loading/loading_bar_fill"));  // other atlases stay
+    bg.reset();
+    EXPECT_TRUE(picture.expired());  // nothing else held it
+    const auto reloaded = store.FindSprite("loading_bg/" + name);
+    ASSERT_TRUE(reloaded);
+    EXPECT_GT(reloaded->bitmap->Width(), 0);
+    // A sprite of no built-in atlas is not the store's to forget.
+    Sprite loose;
+    loose.bitmap = std::make_shared<Bitmap>(2, 2);
+    EXPECT_EQ(store.ForgetBuiltinAtlasOf(loose), "");
+}
