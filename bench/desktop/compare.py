@@ -164,8 +164,7 @@ def main():
         ("swell-foop", ["swell-foop"], {}),
         ("klickety", ["klickety"], {}),
         ("bare SDL2", [args.bare], {}),
-        ("Ball Bloom", [args.game, "--data-dir", "{home}/bb", "--seed", "1"],
-         {"ALSOFT_DRIVERS": os.environ.get("ALSOFT_DRIVERS", "null")}),
+        ("Ball Bloom", [args.game, "--data-dir", "{home}/bb", "--seed", "1"], {}),
     ]
     if args.only:
         keep = args.only.split(",")

@@ -39,23 +39,26 @@ int main(int argc, char** argv) {
     XSync(dpy, False);
     printf("ready\n");
     fflush(stdout);
-    Window target = 0;
-    Damage damage = 0;
+    // A program may replace its first window (SDL does when its renderer needs OpenGL): every
+    // top-level window mapped is watched, the first map is the one reported.
+    int mapped = 0;
     double mappedAt = 0;
     for (;;) {
         XEvent e;
         XNextEvent(dpy, &e);
         const double t = NowMs();
-        if (!target && e.type == MapNotify && !e.xmap.override_redirect) {
+        if (e.type == MapNotify && !e.xmap.override_redirect) {
             XWindowAttributes a;
             if (!XGetWindowAttributes(dpy, e.xmap.window, &a) || a.width < 100 || a.height < 100)
                 continue;
-            target = e.xmap.window;
-            printf("map %.1f %d %d\n", t, a.width, a.height);
-            fflush(stdout);
-            mappedAt = t;
-            damage = XDamageCreate(dpy, target, XDamageReportNonEmpty);
-            // The server reports the newly mapped window as damaged at once; that is not a
+            if (!mapped) {
+                mapped = 1;
+                mappedAt = t;
+                printf("map %.1f %d %d\n", t, a.width, a.height);
+                fflush(stdout);
+            }
+            Damage damage = XDamageCreate(dpy, e.xmap.window, XDamageReportNonEmpty);
+            // The server reports a newly mapped window as damaged at once; that is not a
             // drawing of the program's, so it is dropped.
             XSync(dpy, False);
             XDamageSubtract(dpy, damage, None, None);
@@ -63,9 +66,9 @@ int main(int argc, char** argv) {
             XEvent drop;
             while (XCheckTypedEvent(dpy, damageEvent + XDamageNotify, &drop)) {
             }
-        } else if (target && e.type == damageEvent + XDamageNotify) {
+        } else if (mapped && e.type == damageEvent + XDamageNotify) {
             const XDamageNotifyEvent* d = (const XDamageNotifyEvent*)&e;
-            XDamageSubtract(dpy, damage, None, None);
+            XDamageSubtract(dpy, d->damage, None, None);
             printf("damage %.1f %d %d %d %d\n", t, d->area.x, d->area.y, d->area.width,
                    d->area.height);
             fflush(stdout);
