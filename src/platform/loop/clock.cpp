@@ -15,6 +15,10 @@ void Clock::SetTimeScale(float scale) {
     _timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
 }
 
+void Clock::SetTargetFrameRate(int fps) {
+    _targetFrameRate = fps > 0 ? std::min(fps, 240) : 60;
+}
+
 void Clock::BeginFrame(double frameDelta) {
     const double raw = (std::isfinite(frameDelta) && frameDelta > 0) ? frameDelta : 0.0;
     _realTime += raw;

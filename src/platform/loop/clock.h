@@ -28,6 +28,11 @@ class Clock {
     // Negative or non-finite scales are treated as 0. Takes effect at the next frame.
     void SetTimeScale(float scale);
 
+    // Frames per second the real-time loop paces to (the fixed-step headless loop ignores it).
+    // 0 or less restores the default, 60; at most 240.
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps);
+
     // Phase 1 of a frame: called by the frame loop only.
     void BeginFrame(double frameDelta);
 
@@ -40,6 +45,7 @@ class Clock {
     double _realTime = 0;
     std::int64_t _frameCount = 0;
     float _timeScale = 1;
+    int _targetFrameRate = 60;
 };
 
 }  // namespace bb

@@ -69,9 +69,10 @@ std::int64_t RealtimeDriver::Run() {
     double previousStart = _timing.now();
     for (;;) {
         const double start = _timing.now();
-        const double delta = frames == 0
-                                 ? kFrameStep
-                                 : std::clamp(start - previousStart, 0.0, Clock::kMaxFrameDelta);
+        // The budget follows the device setting the game makes at start-up.
+        const double budget = 1.0 / Clock::Instance().TargetFrameRate();
+        const double delta =
+            frames == 0 ? budget : std::clamp(start - previousStart, 0.0, Clock::kMaxFrameDelta);
         previousStart = start;
         TickControl control;
         try {
@@ -88,8 +89,8 @@ std::int64_t RealtimeDriver::Run() {
         loop.Step(delta);
         ++frames;
         const double spent = _timing.now() - start;
-        if (spent < kFrameStep) {
-            _timing.sleep(kFrameStep - spent);
+        if (spent < budget) {
+            _timing.sleep(budget - spent);
         }
     }
     loop.SetRenderEnabled(true);

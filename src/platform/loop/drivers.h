@@ -38,8 +38,9 @@ class RealtimeDriver {
     RealtimeDriver(TickCallback tick, Timing timing);
 
     // Loops until the callback says stop; returns the number of frames run. Each frame gets
-    // the measured time since the previous one (capped at Clock::kMaxFrameDelta; kFrameStep
-    // for the first), then the driver sleeps out the rest of the 1/60 s budget.
+    // the measured time since the previous one (capped at Clock::kMaxFrameDelta; one budget
+    // for the first), then the driver sleeps out the rest of its budget: 1 / the clock's
+    // target frame rate (60 unless the game set another).
     std::int64_t Run();
 
   private:

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
 #include "platform/install/asset_root.h"
 #include "platform/log/log.h"
@@ -189,6 +190,15 @@ void GameWindow::PumpEvents() {
         HandleEvent(event);
     }
     SyncSize();
+    // SDL turns the screen saver off by itself; the game's own setting decides instead.
+    if (_screenSleepApplied != device::ScreenSleepRevision()) {
+        _screenSleepApplied = device::ScreenSleepRevision();
+        if (device::KeepScreenOn()) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
 }
 
 void GameWindow::HandleEvent(const SDL_Event& e) {

@@ -92,6 +92,7 @@ class GameWindow {
     std::uint64_t _framesDrawn = 0;
     int _width = 0;
     int _height = 0;
+    std::uint64_t _screenSleepApplied = ~std::uint64_t{0};
 };
 
 // The window's key translation: an SDL key press (not a repeat) becomes a key on the input

@@ -4,6 +4,8 @@
 
 #include "flow_fixture.h"
 #include "framework/ui/ui_man.h"
+#include "game/flow/entry/device_settings.h"
+#include "platform/device/display/screen_sleep.h"
 #include "platform/loop/clock.h"
 
 namespace bb::flow_test {
@@ -86,6 +88,25 @@ TEST_F(StartupTest, LifecycleComesOneFrameAndTheSettlePauseAfterTheLastInit) {
     EXPECT_NE(GameEntry::GameCon, nullptr);
     EXPECT_EQ(GameEntry::GameCon, GameController::Instance());
     EXPECT_FALSE(UIMan::Instance().loading.Get()->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace bb::flow_test
+
+namespace bb::flow_test {
+namespace {
+
+TEST_F(StartupTest, DeviceSettingsReachThePlatform) {
+    // Before start-up the platform's defaults hold: the system's screen sleep.
+    EXPECT_FALSE(device::KeepScreenOn());
+    Clock::Instance().SetTargetFrameRate(30);
+    Boot();
+    EXPECT_EQ(DeviceSettings::targetFrameRate, GameEntry::kTargetFrameRate);
+    EXPECT_EQ(DeviceSettings::sleepTimeout, DeviceSettings::NEVER_SLEEP);
+    EXPECT_EQ(Clock::Instance().TargetFrameRate(), 60);
+    EXPECT_TRUE(device::KeepScreenOn());
+    DeviceSettings::SetSleepTimeout(DeviceSettings::SYSTEM_SETTING);
+    EXPECT_FALSE(device::KeepScreenOn());
 }
 
 }  // namespace

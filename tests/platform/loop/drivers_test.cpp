@@ -82,6 +82,31 @@ TEST(RealtimeDriver, MeasuresCapsAndPacesFrames) {
     EXPECT_NEAR(timing.sleeps[1], kFrameStep, 1e-9);
 }
 
+TEST(RealtimeDriver, PacesToTheTargetFrameRate) {
+    struct Case {
+        int fps;
+        double budget;
+    };
+    for (const Case c : {Case{30, 1.0 / 30}, Case{120, 1.0 / 120}, Case{0, 1.0 / 60},
+                         Case{-5, 1.0 / 60}, Case{100000, 1.0 / 240}}) {
+        Clock::Instance().SetTargetFrameRate(c.fps);
+        FakeTiming timing;
+        int ticks = 0;
+        RealtimeDriver driver(
+            [&] {
+                timing.now += 0.002;
+                return TickControl{++ticks <= 2, true};
+            },
+            timing.Get());
+        driver.Run();
+        // 2 ms of work a frame, then asleep for the rest of the frame's budget.
+        ASSERT_EQ(timing.sleeps.size(), 2u) << c.fps;
+        EXPECT_NEAR(timing.sleeps[0], c.budget - 0.002, 1e-9) << c.fps;
+        EXPECT_NEAR(timing.sleeps[1], c.budget - 0.002, 1e-9) << c.fps;
+    }
+    Clock::Instance().SetTargetFrameRate(60);
+}
+
 TEST(RealtimeDriver, SkipsRenderWhenNothingNeedsDrawing) {
     FakeTiming timing;
     int renders = 0;

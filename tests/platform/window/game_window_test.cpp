@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
@@ -127,6 +128,17 @@ TEST_P(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
     EXPECT_EQ(firstFrames, 1);
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
+}
+
+TEST_P(GameWindowTest, TheScreenSaverFollowsTheGamesSleepSetting) {
+    window->PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());  // the system's setting until the game asks
+    device::SetKeepScreenOn(true);
+    window->PumpEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    device::SetKeepScreenOn(false);
+    window->PumpEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_P(GameWindowTest, RedrawsWhatChangedOrTheWholeFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 // The two device settings start-up makes: the target frame rate and the screen-sleep timeout.
-// The platform layer (window, Android activity) reads them and applies what it can.
+// Setting one stores it and hands it to the platform, which applies what it can (the window
+// paces its frames and turns the screen saver off; an Android activity keeps the screen on).
 namespace bb {
 
 struct DeviceSettings {
@@ -9,6 +10,9 @@ struct DeviceSettings {
 
     static inline int targetFrameRate = -1;  // frames per second; -1: the platform's default
     static inline int sleepTimeout = SYSTEM_SETTING;
+
+    static void SetTargetFrameRate(int fps);
+    static void SetSleepTimeout(int timeout);
 };
 
 }  // namespace bb

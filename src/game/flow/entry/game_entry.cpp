@@ -68,7 +68,7 @@ void GameEntry::StartUp() {
 }
 
 Routine GameEntry::InitManagers() {
-    DeviceSettings::sleepTimeout = DeviceSettings::NEVER_SLEEP;
+    DeviceSettings::SetSleepTimeout(DeviceSettings::NEVER_SLEEP);
 
     Vibration = &VibrationMan::Instance();
     Step("fetch VibrationMan");
@@ -105,8 +105,8 @@ Routine GameEntry::InitManagers() {
     Step("frame");
 
     Vibration->SetVibrationEnabled(true);
-    DeviceSettings::targetFrameRate = kTargetFrameRate;
-    DeviceSettings::sleepTimeout = DeviceSettings::NEVER_SLEEP;
+    DeviceSettings::SetTargetFrameRate(kTargetFrameRate);
+    DeviceSettings::SetSleepTimeout(DeviceSettings::NEVER_SLEEP);
     Step("device");
     co_await WaitSeconds(kSettleSeconds);
 
