@@ -21,6 +21,9 @@ constexpr int kJackpotSegment = 5;
 
 constexpr int kWheel = 720;
 constexpr float kRimOuter = 356, kRimInner = 312, kFace = 306;
+// 24 bulbs on the middle of the rim, the first half a step counter-clockwise from the right.
+constexpr int kBulbs = 24;
+constexpr float kBulbRadius = (kRimOuter + kRimInner) / 2;
 
 // Prizes, segment k centred at 22.5 + 45 k degrees counter-clockwise from the right.
 struct Prize {
@@ -126,19 +129,13 @@ Canvas Wheel(const std::string& font) {
     c.Stroke(Circle(cx, cy, kRimOuter - 2), 5, Linear({0, 0}, Hex(0xFFF3A0), {0, kWheel}, kGold));
     c.Stroke(Circle(cx, cy, kRimInner + 1), 6,
              Linear({0, 0}, Hex(0xFFF3A0), {0, kWheel}, Hex(0xD89A10)));
-    // Bulbs around the rim, lit and dim in turn.
-    constexpr int kBulbs = 24;
-    const float bulbR = (kRimOuter + kRimInner) / 2;
+    // Bulbs around the rim, all unlit: the view lights them in two alternating sets with
+    // the "bulb_lit" sprite.
     for (int i = 0; i < kBulbs; ++i) {
         const float a = (i + 0.5f) * 2 * kPi / kBulbs;
-        const float bx = cx + bulbR * std::cos(a), by = cy - bulbR * std::sin(a);
-        const bool lit = i % 2 == 0;
-        if (lit)
-            Glow(c, bx, by, 20, 0xFFF1A0, 0.7f, 8);
+        const float bx = cx + kBulbRadius * std::cos(a), by = cy - kBulbRadius * std::sin(a);
         c.Fill(Circle(bx, by, 8.5f), Solid(Hex(0x6A0A0E, 0.6f)), 1.0f, 2.0f);
-        c.Fill(Circle(bx, by, 7.5f),
-               Radial({bx - 2, by - 2}, 9, lit ? Hex(0xFFFFFF) : Hex(0xFFE9A8),
-                      lit ? Hex(0xFFD23F) : Hex(0xE09A30)));
+        c.Fill(Circle(bx, by, 7.5f), Radial({bx - 2, by - 2}, 9, Hex(0xE8C080), Hex(0x9A5A1C)));
     }
     // The face: eight segments, red and cream in turn, the jackpot in gold.
     const Rgba redIn = Hex(0xF0584A), redOut = Hex(0xC8222A);
@@ -189,6 +186,16 @@ Canvas Wheel(const std::string& font) {
     return c;
 }
 
+// One lit bulb with its glow, laid over an unlit bulb of the wheel.
+Canvas LitBulb() {
+    constexpr int kS = 44;
+    Canvas c(kS, kS);
+    const float m = kS / 2.0f;
+    Glow(c, m, m, 21, 0xFFF1A0, 0.95f, 8);
+    c.Fill(Circle(m, m, 8), Radial({m - 2, m - 2}, 9, Hex(0xFFFFFF), Hex(0xFFD23F)));
+    return c;
+}
+
 // The fixed pointer over the top of the wheel: a red drop pointing down, rimmed in gold.
 Canvas Pointer() {
     constexpr int kW = 120, kH = 156;
@@ -231,6 +238,7 @@ bool WriteLuckyDraw(const std::string& dir, const std::string& fontPath) {
     atlas.Add("wheel", Wheel(fontPath));
     atlas.Add("hub", Hub(fontPath));
     atlas.Add("pointer", Pointer());
+    atlas.Add("bulb_lit", LitBulb());
     return atlas.Write(dir);
 }
 

@@ -45,6 +45,8 @@ void PopupLuckyDraw::OnCreateOver() {
     _btnPlay = FindUI<Button*>("btn_play");
     _board = FindUI<Node*>("board");
     _txtTime = FindUI<Text*>("txt_time");
+    _lightsA = FindUI<CanvasGroup*>("lights_a");
+    _lightsB = FindUI<CanvasGroup*>("lights_b");
 }
 
 void PopupLuckyDraw::Init() {
@@ -54,6 +56,19 @@ void PopupLuckyDraw::Init() {
         if (auto alive = self.lock())
             static_cast<PopupLuckyDraw*>(alive.get())->OnClickPlay();
     });
+}
+
+void PopupLuckyDraw::OnOpen() {
+    PopupBase::OnOpen();
+    // One set fades out while the other fades in, back and forth: the rim's lights chase.
+    if (CanvasGroup* lights = _lightsA.Get()) {
+        lights->SetAlpha(1);
+        Fade(lights, 0, kLightsBlinkSeconds).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    }
+    if (CanvasGroup* lights = _lightsB.Get()) {
+        lights->SetAlpha(0);
+        Fade(lights, 1, kLightsBlinkSeconds).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    }
 }
 
 void PopupLuckyDraw::InitWithData(const std::string& data) {
@@ -152,6 +167,10 @@ void PopupLuckyDraw::CloseOnce() {
         return;
     _closing = true;
     StopCountdown();
+    for (const auto& lights : {_lightsA, _lightsB}) {
+        if (CanvasGroup* group = lights.Get())
+            KillTweensOf(group);
+    }
     Close();
 }
 

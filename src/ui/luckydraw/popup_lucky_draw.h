@@ -17,6 +17,7 @@
 #include "framework/ui/window_base.h"
 #include "platform/loop/routine.h"
 #include "platform/scene/button.h"
+#include "platform/scene/canvas_group.h"
 #include "platform/scene/node.h"
 #include "platform/scene/text.h"
 #include "platform/text/format/date_time.h"
@@ -29,6 +30,8 @@ class PopupLuckyDraw : public PopupBase {
     static constexpr float kSpinSeconds = 2.0f;
     static constexpr float kResultDelaySeconds = 0.5f;
     static constexpr float kCountdownStepSeconds = 1.0f;
+    // The rim's two sets of bulbs light in turn, each for this long.
+    static constexpr float kLightsBlinkSeconds = 0.4f;
     // The deadline before any is set: long passed.
     static constexpr DateTime kZeroDate{1, 1, 1};
 
@@ -38,6 +41,8 @@ class PopupLuckyDraw : public PopupBase {
 
     void OnCreateOver() override;
     void Init() override;
+    // Starts the rim lights.
+    void OnOpen() override;
     // `data`: the pending draw's deadline as decimal Unix milliseconds. A text that is no
     // integer leaves the zero date, so the countdown finds the deadline passed at once.
     void InitWithData(const std::string& data);
@@ -59,6 +64,8 @@ class PopupLuckyDraw : public PopupBase {
     ComponentRef<Button> _btnPlay;
     NodeRef _board;
     ComponentRef<Text> _txtTime;
+    ComponentRef<CanvasGroup> _lightsA;
+    ComponentRef<CanvasGroup> _lightsB;
 
     std::string _resultValue;
     DateTime _luckDate = kZeroDate;
