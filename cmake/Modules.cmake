@@ -27,10 +27,12 @@ function(bb_module name)
   endif()
 endfunction()
 
-# bb_test(<target> [DEPS targets...]): one GoogleTest executable from this folder's .cpp
-# files; every test case runs in its own process through ctest.
+# bb_test(<target> [WHOLE] [DEPS targets...]): one GoogleTest executable from this folder's .cpp
+# files; every test case runs in its own process through ctest. WHOLE adds one more ctest entry,
+# <target>.whole_shuffled, that runs all the cases in one process in a random order, so that a
+# case leaving something behind for the next one fails.
 function(bb_test name)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE bb_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -42,6 +44,12 @@ function(bb_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES ${props})
+  if(T_WHOLE)
+    add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle)
+    set(labels whole ${T_LABELS})
+    set_tests_properties(${name}.whole_shuffled PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null"
+      LABELS "${labels}")
+  endif()
 endfunction()
 
 # bb_bench(<target> [DEPS targets...]): one Google Benchmark executable from this folder.

@@ -46,6 +46,10 @@ const std::string_view TamselSDK::QV_PRIVACT_URL = sdk_urls::kPrivacy;
 const std::string_view TamselSDK::QV_TERMS_URL = sdk_urls::kTerms;
 
 TamselSDK::TamselSDK() {
+    CreateHost();
+}
+
+void TamselSDK::CreateHost() {
     if (_initOnce)
         return;
     _initOnce = true;
@@ -96,14 +100,34 @@ ISdkWrapper* TamselSDK::Wrapper() {
 }
 
 void TamselSDK::Init() {
-    _qvsdkObject = QvSDKObject::Create();
-    _qvsdkObject->OnSDKCallback = [](const std::string& json) { OnSDKCallback(json); };
-    Log::D("CallbackObject: " + _qvsdkObject->GetNode()->Name());
-    Instance();
+    QvSDKObject* receiver = QvSDKObject::Create();
+    receiver->OnSDKCallback = [](const std::string& json) { OnSDKCallback(json); };
+    _qvsdkObject = WeakOf(receiver);
+    Log::D("CallbackObject: " + receiver->GetNode()->Name());
+    Instance().CreateHost();
     if (ISdkWrapper* w = Wrapper())
         w->Install();
     TamselAdSDK::Init();
     TamselBusiSDK::Init();
+}
+
+void TamselSDK::Release() {
+    OnPause = nullptr;
+    OnQuit = nullptr;
+    OnUpdate = nullptr;
+    OnSecond = nullptr;
+    if (QvSDKObject* receiver = qvsdkObject())
+        Destroy(receiver->GetNode());
+    _qvsdkObject.reset();
+    if (_initOnce) {  // the instance exists: only its creation sets the flag
+        TamselSDK& sdk = Instance();
+        if (Node* host = sdk.HostObject())
+            Destroy(host);
+        sdk._object = nullptr;
+        sdk._host.reset();
+        _initOnce = false;
+    }
+    tsSinceAppStart = 0;
 }
 
 void TamselSDK::OnSDKCallback(const std::string& jsonData) {
@@ -131,6 +155,11 @@ void TamselSDK::OnSDKCallback(const std::string& jsonData) {
     } else {
         TamselBusiSDK::OnSDKCallback(jsonData);
     }
+}
+
+QvSDKObject* TamselSDK::qvsdkObject() {
+    auto receiver = _qvsdkObject.lock();
+    return receiver && !receiver->IsDestroyed() ? receiver.get() : nullptr;
 }
 
 Node* TamselSDK::HostObject() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ class TamselSDK : public JSingleton<TamselSDK> {
     // Creates the receiver, the facade instance (host object, one-second loop) and installs the
     // backends. Called once at start-up before any other bridge call.
     static void Init();
+    // Undoes Init: destroys the receiver and the host object (the one-second loop stops with
+    // it), forgets the four hooks and the start stamp, so that the next Init starts as the
+    // first did. The game never calls it (the bridge lives for the run); tests do, so that
+    // nothing they made outlives them.
+    static void Release();
     // The message router, set as the receiver's handler by Init.
     static void OnSDKCallback(const std::string& jsonData);
 
@@ -58,10 +64,11 @@ class TamselSDK : public JSingleton<TamselSDK> {
     static ISdkWrapper* Wrapper();
     static void UseWrapper(ISdkWrapper* wrapper) { _override = wrapper; }
 
-    static QvSDKObject* qvsdkObject() { return _qvsdkObject; }
+    // The callback receiver Init made; null before Init and once its object is destroyed.
+    static QvSDKObject* qvsdkObject();
     // The persistent host object, null before the facade instance exists.
     Node* HostObject() const;
-    SDKObject* Object() const { return _object; }
+    SDKObject* Object() const { return HostObject() != nullptr ? _object : nullptr; }
     // Attaches a new behaviour of type T to the host object; null before the host exists.
     template <class T>
     T* Attach();
@@ -103,10 +110,12 @@ class TamselSDK : public JSingleton<TamselSDK> {
 
   private:
     TamselSDK();
+    // The host object with its loop and relays, and the start stamp; once until Release.
+    void CreateHost();
     static Routine SecondLoop();
 
     static inline bool _initOnce = false;
-    static inline QvSDKObject* _qvsdkObject = nullptr;
+    static inline std::weak_ptr<QvSDKObject> _qvsdkObject;
     static inline ISdkWrapper* _override = nullptr;
     SDKObject* _object = nullptr;
     std::weak_ptr<Node> _host;

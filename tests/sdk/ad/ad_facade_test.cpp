@@ -61,7 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
                   AdType::Default, false, nullptr},
         ParseCase{"{", false, AdResult::Unknown, AdType::Default, false, nullptr}));
 
-TEST(AdFacade, KeysOfTheTypes) {
+// The facade's handlers and backend are process-wide: every test puts back what it set (handlers
+// capture the test's own frame), so the tests also pass run together in one process.
+class AdFacade : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        TamselAdSDK::UseWrapper(nullptr);
+        TamselAdSDK::OnRewardVideoCallback = nullptr;
+        TamselAdSDK::OnFullVideoCallback = nullptr;
+        TamselAdSDK::OnInterstitialClosed = nullptr;
+        TamselAdSDK::OnAdPlayResult = nullptr;
+        SelectSdkBackend(SdkBackend::Stub);
+        Log::Enabled = false;
+    }
+};
+
+TEST_F(AdFacade, KeysOfTheTypes) {
     EXPECT_EQ(TamselAdSDK::ADTypeToKey(AdType::Default), "reward_video");
     EXPECT_EQ(TamselAdSDK::ADTypeToKey(AdType::RewardVideo), "reward_video");
     EXPECT_EQ(TamselAdSDK::ADTypeToKey(AdType::FullVideo), "full_video");
@@ -70,7 +85,7 @@ TEST(AdFacade, KeysOfTheTypes) {
     EXPECT_EQ(TamselAdSDK::QvSDKAdKeyDict().size(), 4u);
 }
 
-TEST(AdFacade, RequestsGoToTheBackendWithTheirType) {
+TEST_F(AdFacade, RequestsGoToTheBackendWithTheirType) {
     testing::FakeAdWrapper fake;
     TamselAdSDK::UseWrapper(&fake);
     TamselAdSDK::Init();
@@ -85,7 +100,7 @@ TEST(AdFacade, RequestsGoToTheBackendWithTheirType) {
     TamselAdSDK::UseWrapper(nullptr);
 }
 
-TEST(AdFacade, WithoutBackendRequestsOnlyLogAndResultsReachNoHandler) {
+TEST_F(AdFacade, WithoutBackendRequestsOnlyLogAndResultsReachNoHandler) {
     SelectSdkBackend(SdkBackend::None);
     int calls = 0;
     TamselAdSDK::OnRewardVideoCallback = [&](bool) { ++calls; };
@@ -107,7 +122,7 @@ TEST(AdFacade, WithoutBackendRequestsOnlyLogAndResultsReachNoHandler) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(AdFacade, ResultWithoutTypeCallsNoHandler) {
+TEST_F(AdFacade, ResultWithoutTypeCallsNoHandler) {
     int calls = 0;
     TamselAdSDK::OnRewardVideoCallback = [&](bool) { ++calls; };
     TamselAdSDK::OnFullVideoCallback = [&](bool) { ++calls; };

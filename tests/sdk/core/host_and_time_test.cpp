@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core_fixture.h"
 #include "fake_wrappers.h"
 #include "platform/loop/drivers.h"
 #include "platform/scene/scene.h"
 #include "sdk/bridge/backend.h"
+#include "sdk/bridge/receivers.h"
 #include "sdk/bridge/sdk_time.h"
+#include "sdk/core/sdk_objects.h"
 #include "sdk/core/tamsel_sdk.h"
 
 namespace bb {
@@ -29,7 +32,12 @@ DateTime At(int y, int mo, int d, int h, int mi, int s) {
     return t;
 }
 
-TEST(TamselSDKHost, OneSecondLoopTicksPerSecondOfGameTime) {
+class TamselSDKHost : public testing::BridgeTest {};
+class TamselSDKAnalytics : public testing::BridgeTest {};
+class TamselSDKQueries : public testing::BridgeTest {};
+class TamselSDKTime : public testing::BridgeTest {};
+
+TEST_F(TamselSDKHost, OneSecondLoopTicksPerSecondOfGameTime) {
     int seconds = 0;
     TamselSDK::OnSecond = [&] { ++seconds; };
     TamselSDK::Init();
@@ -39,7 +47,7 @@ TEST(TamselSDKHost, OneSecondLoopTicksPerSecondOfGameTime) {
     EXPECT_EQ(seconds, 4);
 }
 
-TEST(TamselSDKHost, RelaysFrameTickPauseFocusAndQuit) {
+TEST_F(TamselSDKHost, RelaysFrameTickPauseFocusAndQuit) {
     std::vector<std::string> seen;
     TamselSDK::OnUpdate = [&] { seen.push_back("update"); };
     TamselSDK::OnPause = [&](bool p) { seen.push_back(p ? "pause true" : "pause false"); };
@@ -57,7 +65,37 @@ TEST(TamselSDKHost, RelaysFrameTickPauseFocusAndQuit) {
     EXPECT_EQ(seen, (std::vector<std::string>{"pause true", "pause false", "pause true", "quit"}));
 }
 
-TEST(TamselSDKHost, AttachAddsABehaviourToTheHost) {
+TEST_F(TamselSDKHost, ReleaseUndoesInitAndTheNextInitStartsOver) {
+    int seconds = 0;
+    TamselSDK::Init();
+    ASSERT_NE(TamselSDK::qvsdkObject(), nullptr);
+    TamselSDK::Release();
+    EXPECT_EQ(TamselSDK::qvsdkObject(), nullptr);
+    EXPECT_EQ(TamselSDK::Instance().HostObject(), nullptr);
+    EXPECT_EQ(TamselSDK::Instance().Object(), nullptr);
+    EXPECT_FALSE(CallbackReceivers::Exists(kSdkCallbackReceiver));
+    EXPECT_EQ(TamselSDK::TimeStampSinceAppStart(), 0);
+
+    TamselSDK::OnSecond = [&] { ++seconds; };
+    TamselSDK::Init();
+    EXPECT_EQ(seconds, 1) << "the loop starts again with the new host";
+    ASSERT_NE(TamselSDK::Instance().HostObject(), nullptr);
+    EXPECT_NE(TamselSDK::Instance().Object(), nullptr);
+    EXPECT_TRUE(CallbackReceivers::Exists(kSdkCallbackReceiver));
+    HeadlessDriver().RunSeconds(2.0);
+    EXPECT_EQ(seconds, 3);
+}
+
+TEST_F(TamselSDKHost, ReceiverDestroyedElsewhereIsNoLongerTheFacades) {
+    TamselSDK::Init();
+    QvSDKObject* receiver = TamselSDK::qvsdkObject();
+    ASSERT_NE(receiver, nullptr);
+    Destroy(receiver->GetNode());
+    EXPECT_EQ(TamselSDK::qvsdkObject(), nullptr);
+    EXPECT_NO_FATAL_FAILURE(TamselSDK::Release());
+}
+
+TEST_F(TamselSDKHost, AttachAddsABehaviourToTheHost) {
     class Probe : public Behaviour {
       public:
         const char* TypeName() const override { return "Probe"; }
@@ -69,7 +107,7 @@ TEST(TamselSDKHost, AttachAddsABehaviourToTheHost) {
     EXPECT_EQ(probe->GetNode(), TamselSDK::Instance().HostObject());
 }
 
-TEST(TamselSDKAnalytics, NumbersReachUmengAsNumbersAndTraceAsTexts) {
+TEST_F(TamselSDKAnalytics, NumbersReachUmengAsNumbersAndTraceAsTexts) {
     testing::FakeCoreWrapper core;
     TamselSDK::UseWrapper(&core);
     TraceData data = TraceData::object();
@@ -85,7 +123,7 @@ TEST(TamselSDKAnalytics, NumbersReachUmengAsNumbersAndTraceAsTexts) {
     TamselSDK::UseWrapper(nullptr);
 }
 
-TEST(TamselSDKAnalytics, NothingIsSentWithoutABackend) {
+TEST_F(TamselSDKAnalytics, NothingIsSentWithoutABackend) {
     SelectSdkBackend(SdkBackend::None);
     TraceData data = {{"value", 1}};
     EXPECT_NO_THROW(TamselSDK::TraceEvent("x", data));
@@ -93,7 +131,7 @@ TEST(TamselSDKAnalytics, NothingIsSentWithoutABackend) {
     EXPECT_FALSE(TamselSDK::GetWXUserInfo().has_value());
 }
 
-TEST(TamselSDKAnalytics, CopyStringDictKeepsKeysAndOrder) {
+TEST_F(TamselSDKAnalytics, CopyStringDictKeepsKeysAndOrder) {
     TraceData data = TraceData::object();
     data["z"] = 1.5;
     data["a"] = nullptr;
@@ -102,7 +140,7 @@ TEST(TamselSDKAnalytics, CopyStringDictKeepsKeysAndOrder) {
     EXPECT_EQ(copy.dump(), R"({"z":"1.5","a":"null","m":"[1,2]"})");
 }
 
-TEST(TamselSDKQueries, ServerTimeFallsBackToLocalNow) {
+TEST_F(TamselSDKQueries, ServerTimeFallsBackToLocalNow) {
     UseZone("CST-8");
     sdk_time::SetClockForTests([] { return std::int64_t{1'700'000'000'123}; });
     testing::FakeCoreWrapper core;
@@ -116,7 +154,7 @@ TEST(TamselSDKQueries, ServerTimeFallsBackToLocalNow) {
     sdk_time::SetClockForTests(nullptr);
 }
 
-TEST(TamselSDKQueries, UserInfoOfTheStub) {
+TEST_F(TamselSDKQueries, UserInfoOfTheStub) {
     SelectSdkBackend(SdkBackend::Stub);
     std::optional<WXUserInfo> user = TamselSDK::GetWXUserInfo();
     ASSERT_TRUE(user.has_value());
@@ -125,14 +163,14 @@ TEST(TamselSDKQueries, UserInfoOfTheStub) {
     EXPECT_FALSE(user->wx_uavatar.empty());
 }
 
-TEST(TamselSDKTime, EpochIsLocal) {
+TEST_F(TamselSDKTime, EpochIsLocal) {
     UseZone("CST-8");
     EXPECT_EQ(TamselSDK::TimeStampToDate(0), At(1970, 1, 1, 8, 0, 0));
     UseZone("EST5");
     EXPECT_EQ(TamselSDK::TimeStampToDate(0), At(1969, 12, 31, 19, 0, 0));
 }
 
-TEST(TamselSDKTime, SecondsAndMillisecondsFormsAgreeWithoutOverflow) {
+TEST_F(TamselSDKTime, SecondsAndMillisecondsFormsAgreeWithoutOverflow) {
     UseZone("CST-8");
     const int seconds = 1'700'000'000;
     EXPECT_EQ(TamselSDK::TimeStampToDate(seconds),
@@ -153,7 +191,8 @@ void PrintTo(const ZoneCase& c, std::ostream* os) {
     *os << c.tz << " " << c.unixSeconds;
 }
 
-class ZoneConversions : public ::testing::TestWithParam<ZoneCase> {};
+class ZoneConversions : public testing::BridgeTest,
+                        public ::testing::WithParamInterface<ZoneCase> {};
 
 // Daylight saving: the offset of the date itself is used, not the one of 1970.
 TEST_P(ZoneConversions, LocalAndUnixConvertBothWays) {
@@ -172,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"UTC0", At(2038, 1, 19, 3, 14, 8), 2147483648LL},
                       ZoneCase{"CST-8", At(1969, 12, 31, 0, 0, 0), -115200}));
 
-TEST(TamselSDKTime, AmbiguousAndMissingWallClockTimes) {
+TEST_F(TamselSDKTime, AmbiguousAndMissingWallClockTimes) {
     UseZone(kCentralEurope);
     // 2024-10-27 02:30 happens twice: the earlier (summer time) moment is taken.
     EXPECT_EQ(TamselSDK::DateToTimeStamp(At(2024, 10, 27, 2, 30, 0)), 1729989000);
@@ -180,7 +219,7 @@ TEST(TamselSDKTime, AmbiguousAndMissingWallClockTimes) {
     EXPECT_EQ(TamselSDK::DateToTimeStamp(At(2024, 3, 31, 2, 30, 0)), 1711848600);
 }
 
-TEST(TamselSDKTime, RunningSecondsNeverGoNegative) {
+TEST_F(TamselSDKTime, RunningSecondsNeverGoNegative) {
     sdk_time::SetClockForTests([] { return std::int64_t{1'700'000'000'000}; });
     EXPECT_EQ(TamselSDK::GetRunningSeconds(1'700'000'100), 0);
     EXPECT_EQ(TamselSDK::GetRunningSeconds(1'699'999'900), 100);

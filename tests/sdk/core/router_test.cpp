@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core_fixture.h"
 #include "fake_wrappers.h"
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
@@ -15,9 +16,10 @@ namespace bb {
 namespace {
 
 // Records what reaches the ad handlers and the business facade's handler.
-class Router : public ::testing::Test {
+class Router : public testing::BridgeTest {
   protected:
     void SetUp() override {
+        BridgeTest::SetUp();
         TamselSDK::Init();
         TamselAdSDK::OnRewardVideoCallback = [this](bool ok) {
             seen.push_back(ok ? "rv true" : "rv false");
@@ -124,7 +126,9 @@ TEST_F(Router, StubClaimArrivesAtOnceOnTheMainThread) {
     EXPECT_EQ(seen, std::vector<std::string>{R"(busi {"action":"redpacket_got"})"});
 }
 
-TEST(RouterBeforeInit, MessagesHaveNoReceiver) {
+class RouterBeforeInit : public testing::BridgeTest {};
+
+TEST_F(RouterBeforeInit, MessagesHaveNoReceiver) {
     EXPECT_FALSE(CallbackReceivers::Send(kSdkCallbackReceiver, R"({"action":"sync_amount"})"));
 }
 
@@ -134,7 +138,9 @@ TEST(RouterBeforeInit, MessagesHaveNoReceiver) {
 namespace bb {
 namespace {
 
-TEST(Receiver, DestroyedReceiverStopsDeliveryAndSparesItsSuccessor) {
+class Receiver : public testing::BridgeTest {};
+
+TEST_F(Receiver, DestroyedReceiverStopsDeliveryAndSparesItsSuccessor) {
     QvSDKObject* first = QvSDKObject::Create();
     std::vector<std::string> seen;
     first->OnSDKCallback = [&](const std::string& t) { seen.push_back("first " + t); };
@@ -149,6 +155,8 @@ TEST(Receiver, DestroyedReceiverStopsDeliveryAndSparesItsSuccessor) {
     Destroy(second->GetNode());
     EXPECT_TRUE(CallbackReceivers::Send(kSdkCallbackReceiver, "c"));
     EXPECT_EQ(seen, (std::vector<std::string>{"first a", "third c"}));
+    Destroy(third->GetNode());  // its handler points into this frame
+    EXPECT_FALSE(CallbackReceivers::Exists(kSdkCallbackReceiver));
 }
 
 }  // namespace

@@ -19,7 +19,41 @@ namespace {
 
 using Stub = TamselBusiSDKStub;
 
-TEST(BusiStub, InstallSetsTheStartingValues) {
+// The stub's settings and the callback receiver live for the process: every test puts back the
+// settings it found and drops the receiver it registered (which points into its own frame), so
+// the tests also pass run together in one process, in any order.
+class StubTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const std::string& name : Stub::SettingNames())
+            _settings.emplace_back(name, *Stub::GetSetting(name));
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : _settings)
+            EXPECT_TRUE(Stub::SetSetting(name, value)) << name;
+        if (_registration != 0)
+            CallbackReceivers::Unregister(kSdkCallbackReceiver, _registration);
+        Log::Enabled = false;
+    }
+    // Collects what reaches the callback receiver, for this test only.
+    void Receive(std::vector<std::string>& messages) {
+        _registration = CallbackReceivers::Register(
+            kSdkCallbackReceiver,
+            [&messages](const std::string& text) { messages.push_back(text); });
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> _settings;
+    int _registration = 0;
+};
+
+class BusiStub : public StubTest {};
+class StubSamples : public StubTest {};
+class CoreStub : public StubTest {};
+class AdStub : public StubTest {};
+class IosBackends : public StubTest {};
+
+TEST_F(BusiStub, InstallSetsTheStartingValues) {
     Stub& stub = Stub::Instance();
     EXPECT_FALSE(stub.IsBusinessOpen());
     EXPECT_EQ(stub.GetNextDrawScore(), 0);
@@ -41,7 +75,7 @@ TEST(BusiStub, InstallSetsTheStartingValues) {
     EXPECT_TRUE(stub.IsBusinessOpen());
 }
 
-TEST(BusiStub, FixedAnswers) {
+TEST_F(BusiStub, FixedAnswers) {
     Stub& stub = Stub::Instance();
     EXPECT_EQ(stub.GetUserMoney(), "100.38");
     EXPECT_EQ(stub.GetFirstWithdraw(), 1);
@@ -64,7 +98,7 @@ TEST(BusiStub, FixedAnswers) {
     EXPECT_EQ((*list)[1].rewardValue, "203");
 }
 
-TEST(BusiStub, ReportRaisesTheFlowerCount) {
+TEST_F(BusiStub, ReportRaisesTheFlowerCount) {
     Stub& stub = Stub::Instance();
     int before = stub.Get2048Count();
     for (int i = 0; i < 3; ++i)
@@ -72,13 +106,13 @@ TEST(BusiStub, ReportRaisesTheFlowerCount) {
     EXPECT_EQ(stub.Get2048Count(), before + 3);
 }
 
-TEST(BusiStub, YjxProIsTheSettingAsText) {
+TEST_F(BusiStub, YjxProIsTheSettingAsText) {
     log::Capture capture;
     EXPECT_EQ(Stub::Instance().GetYjxPro(), "0.01");
     EXPECT_TRUE(capture.Contains("--- GetYjxPro: 0.01"));
 }
 
-TEST(BusiStub, BindAndUnbindFlipTheSwitch) {
+TEST_F(BusiStub, BindAndUnbindFlipTheSwitch) {
     log::Capture capture;
     Stub::Instance().WXBind();
     EXPECT_TRUE(Stub::Instance().IsWXBind());
@@ -88,10 +122,9 @@ TEST(BusiStub, BindAndUnbindFlipTheSwitch) {
     EXPECT_TRUE(capture.Contains("<color=#88ff00>--- 注销微信 ---</color>"));
 }
 
-TEST(BusiStub, ClaimDeliversOneRewardMessageToTheReceiver) {
+TEST_F(BusiStub, ClaimDeliversOneRewardMessageToTheReceiver) {
     std::vector<std::string> messages;
-    CallbackReceivers::Register(kSdkCallbackReceiver,
-                                [&](const std::string& text) { messages.push_back(text); });
+    Receive(messages);
     Stub::Instance().GetRedPacketReward("any-id", true);
     // The answer, then the balance report of the credit.
     ASSERT_EQ(messages.size(), 2u);
@@ -107,10 +140,9 @@ TEST(BusiStub, ClaimDeliversOneRewardMessageToTheReceiver) {
     EXPECT_FALSE(reward->huanChongStatus);
 }
 
-TEST(BusiStub, ClaimFollowsTheSimSettings) {
+TEST_F(BusiStub, ClaimFollowsTheSimSettings) {
     std::vector<std::string> messages;
-    CallbackReceivers::Register(kSdkCallbackReceiver,
-                                [&](const std::string& text) { messages.push_back(text); });
+    Receive(messages);
     ASSERT_TRUE(Stub::SetSetting("simMoneyNum", "0.25"));
     ASSERT_TRUE(Stub::SetSetting("simSourceId", "7"));
     ASSERT_TRUE(Stub::SetSetting("simHasHuanchong", "true"));
@@ -122,11 +154,10 @@ TEST(BusiStub, ClaimFollowsTheSimSettings) {
     EXPECT_EQ(payload["huanChongStatus"], true);
 }
 
-TEST(BusiStub, ClaimCreditsTheBalanceAndReportsIt) {
+TEST_F(BusiStub, ClaimCreditsTheBalanceAndReportsIt) {
     std::vector<std::string> actions;
-    CallbackReceivers::Register(kSdkCallbackReceiver, [&](const std::string& text) {
-        actions.push_back(nlohmann::json::parse(text)["action"]);
-    });
+    Receive(
+        [&](const std::string& text) { actions.push_back(nlohmann::json::parse(text)["action"]); });
     struct Case {
         const char* before;
         const char* amount;
@@ -146,10 +177,9 @@ TEST(BusiStub, ClaimCreditsTheBalanceAndReportsIt) {
 
 // Each offer request is answered with a shown sample offer between 0.50 and 3.00 yuan, each
 // with its own id; with DebugSimOffer off there is no answer.
-TEST(BusiStub, OfferRequestsAreAnsweredWithSampleOffers) {
+TEST_F(BusiStub, OfferRequestsAreAnsweredWithSampleOffers) {
     std::vector<std::string> messages;
-    CallbackReceivers::Register(kSdkCallbackReceiver,
-                                [&](const std::string& text) { messages.push_back(text); });
+    Receive(messages);
     std::set<std::string> ids;
     std::set<double> values;
     for (int i = 0; i < 200; ++i)
@@ -175,9 +205,9 @@ TEST(BusiStub, OfferRequestsAreAnsweredWithSampleOffers) {
     EXPECT_EQ(messages.size(), 200u);
 }
 
-TEST(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
+TEST_F(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
     std::vector<double> amounts;
-    CallbackReceivers::Register(kSdkCallbackReceiver, [&](const std::string& text) {
+    Receive([&](const std::string& text) {
         auto tree = nlohmann::json::parse(text);
         if (tree["action"] == "redpacket_got")
             amounts.push_back(tree["jsonData"]["amount"].get<double>());
@@ -196,10 +226,9 @@ TEST(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
     EXPECT_EQ(amounts.size(), 3u);
 }
 
-TEST(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
+TEST_F(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
     std::vector<std::string> messages;
-    CallbackReceivers::Register(kSdkCallbackReceiver,
-                                [&](const std::string& text) { messages.push_back(text); });
+    Receive(messages);
     Stub::DebugLuckyData = "1700000000000";
     Stub::Instance().LuckDraw();
     ASSERT_EQ(messages.size(), 1u);
@@ -224,7 +253,8 @@ TEST(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
     EXPECT_EQ(Stub::DebugLuckyData, "1700000000000");
 }
 
-TEST(BusiStub, ClaimWithoutReceiverIsDropped) {
+TEST_F(BusiStub, ClaimWithoutReceiverIsDropped) {
+    ASSERT_FALSE(CallbackReceivers::Exists(kSdkCallbackReceiver));
     EXPECT_NO_THROW(Stub::Instance().GetRedPacketReward("id", false));
 }
 
@@ -239,7 +269,7 @@ void PrintTo(const SettingCase& c, std::ostream* os) {
     *os << c.name << "=" << c.value;
 }
 
-class StubSettings : public ::testing::TestWithParam<SettingCase> {};
+class StubSettings : public StubTest, public ::testing::WithParamInterface<SettingCase> {};
 
 TEST_P(StubSettings, SetByName) {
     const SettingCase& c = GetParam();
@@ -274,14 +304,14 @@ INSTANTIATE_TEST_SUITE_P(Names, StubSettings,
                              return name;
                          });
 
-TEST(BusiStub, EverySettingNameReadsBack) {
+TEST_F(BusiStub, EverySettingNameReadsBack) {
     for (const std::string& name : Stub::SettingNames()) {
         EXPECT_TRUE(Stub::GetSetting(name).has_value()) << name;
     }
     EXPECT_GE(Stub::SettingNames().size(), 39u);
 }
 
-TEST(BusiStub, CommandsLogTheirLines) {
+TEST_F(BusiStub, CommandsLogTheirLines) {
     log::Capture capture;
     Stub& stub = Stub::Instance();
     stub.OpenWithdraw();
@@ -299,7 +329,7 @@ TEST(BusiStub, CommandsLogTheirLines) {
                          "LuckDraw->ID: 42", "[BusiStub] SDK上报分数: 9"}));
 }
 
-TEST(BusiStub, RedPacketRequestOnlyLogsThroughTheBridgeLogger) {
+TEST_F(BusiStub, RedPacketRequestOnlyLogsThroughTheBridgeLogger) {
     Log::Enabled = true;
     log::Capture capture;
     Stub::Instance().GetRedPacketConfig(1001);
@@ -309,7 +339,7 @@ TEST(BusiStub, RedPacketRequestOnlyLogsThroughTheBridgeLogger) {
 }
 
 // Each sample document reads into its record.
-TEST(StubSamples, ParseIntoTheirRecords) {
+TEST_F(StubSamples, ParseIntoTheirRecords) {
     using namespace stub_samples;
     auto payloadOf = [](std::string_view message) {
         return nlohmann::json::parse(message)["jsonData"].dump();
@@ -367,7 +397,7 @@ TEST(StubSamples, ParseIntoTheirRecords) {
     EXPECT_EQ(rotary["luckyDrawList"].size(), 6u);
 }
 
-TEST(CoreStub, AnswersLocallyAndLogsOnlyThroughTheBridgeLogger) {
+TEST_F(CoreStub, AnswersLocallyAndLogsOnlyThroughTheBridgeLogger) {
     log::Capture capture;
     TamselSDKStub& core = TamselSDKStub::Instance();
     core.Install();
@@ -383,7 +413,7 @@ TEST(CoreStub, AnswersLocallyAndLogsOnlyThroughTheBridgeLogger) {
     EXPECT_EQ(capture.Lines()[0].text, R"([TS] Trace Event: [e]: {"value":"1"})");
 }
 
-TEST(AdStub, LogsEachRequest) {
+TEST_F(AdStub, LogsEachRequest) {
     Log::Enabled = true;
     log::Capture capture;
     TamselAdSDKStub& ad = TamselAdSDKStub::Instance();
@@ -403,7 +433,7 @@ TEST(AdStub, LogsEachRequest) {
                                         "[TS] --- Editor call::[HideAllBanner]: Banner : "}));
 }
 
-TEST(IosBackends, FixedAnswersWithTheRewardLayerOff) {
+TEST_F(IosBackends, FixedAnswersWithTheRewardLayerOff) {
     TamselBusiSDKiOS& ios = TamselBusiSDKiOS::Instance();
     ios.Install();
     EXPECT_FALSE(ios.IsBusinessOpen());
@@ -417,7 +447,7 @@ TEST(IosBackends, FixedAnswersWithTheRewardLayerOff) {
     EXPECT_EQ(TamselSDKiOS::Instance().GetCurrentTime(), 0);
 }
 
-TEST(IosBackends, LogLines) {
+TEST_F(IosBackends, LogLines) {
     Log::Enabled = true;
     log::Capture capture;
     TamselSDKiOS::Instance().Install();

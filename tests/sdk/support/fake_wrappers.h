@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles of the three backend interfaces: answers come from public fields, and every
 // request is recorded as one line ("GetRedPacketReward id true").
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,11 +45,15 @@ class FakeAdWrapper : public IAdSDKWrapper {
 
 class FakeBusiWrapper : public IBusiSdkWrapper {
   public:
-    // Answers.
+    // Answers: a query named in the maps answers its own value, every other one the shared
+    // value of its kind.
     int staticInt = 0;
     OptText text;       // every text query answers this
     bool flag = false;  // every switch answers this
     int number = 0;     // every counter answers this
+    std::map<std::string, OptText> texts;
+    std::map<std::string, bool> flags;
+    std::map<std::string, int> numbers;
     std::vector<std::string> calls;
 
     void Install() override { Record("Install"); }
@@ -56,7 +61,7 @@ class FakeBusiWrapper : public IBusiSdkWrapper {
         return Record("GetStaticInt " + key), staticInt;
     }
     OptText GetStaticString(const std::string& key) override {
-        return Record("GetStaticString " + key), text;
+        return Record("GetStaticString " + key), Answer(texts, "GetStaticString", text);
     }
     OptText GetUserMoney() override { return Text("GetUserMoney"); }
     bool IsBusinessOpen() override { return Flag("IsBusinessOpen"); }
@@ -113,9 +118,14 @@ class FakeBusiWrapper : public IBusiSdkWrapper {
 
   private:
     void Record(std::string call) { calls.push_back(std::move(call)); }
-    OptText Text(const char* name) { return Record(name), text; }
-    bool Flag(const char* name) { return Record(name), flag; }
-    int Number(const char* name) { return Record(name), number; }
+    template <class T>
+    static T Answer(const std::map<std::string, T>& own, const char* name, const T& shared) {
+        auto it = own.find(name);
+        return it != own.end() ? it->second : shared;
+    }
+    OptText Text(const char* name) { return Record(name), Answer(texts, name, text); }
+    bool Flag(const char* name) { return Record(name), Answer(flags, name, flag); }
+    int Number(const char* name) { return Record(name), Answer(numbers, name, number); }
 };
 
 }  // namespace bb::testing
