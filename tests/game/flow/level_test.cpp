@@ -20,6 +20,10 @@ namespace {
 
 class LevelTest : public FlowTest {
   protected:
+    void TearDown() override {
+        GameController::SetGoalDraw(nullptr);
+        FlowTest::TearDown();
+    }
     // The first run's guide is not what these tests look at.
     GameController& BootPlaying() {
         SetPref(FlowPrefs::K_HAS_SHOW_GUIDE_MONEY, 1);
@@ -54,6 +58,24 @@ TEST_F(LevelTest, LevelStartDrawsAGoalInRangeAndSavesAtBoardEntry) {
         EXPECT_EQ(saved.value("goalScore", -1), game.GoalScore());
         FinishLevel(game);
     }
+}
+
+// The goal comes from [4000, 8000): the draw is asked for that range, and a draw at either
+// edge of it is the level's goal.
+TEST_F(LevelTest, GoalIsDrawnFromFourThousandUpToEightThousand) {
+    std::vector<std::pair<int, int>> asked;
+    bool high = false;
+    GameController::SetGoalDraw([&](int min, int end) {
+        asked.emplace_back(min, end);
+        return high ? end - 1 : min;
+    });
+    GameController& game = BootPlaying();
+    EXPECT_EQ(game.GoalScore(), 4000);
+    high = true;
+    FinishLevel(game);
+    EXPECT_EQ(game.GoalScore(), 7999);
+    EXPECT_EQ(Saved().value("goalScore", -1), 7999);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{4000, 8000}, {4000, 8000}}));
 }
 
 TEST_F(LevelTest, BoardEntersWithTheLayoutOfTheLevel) {
@@ -216,6 +238,7 @@ bool HintBouncing(Grid& grid) {
 }
 
 TEST_F(LevelTest, HintComesFourSecondsAfterTheLastTapAndNeverBeforeTheFirst) {
+    constexpr double kHintSeconds = 4.0;  // the documented idleness before a hint
     GameController& game = BootPlaying();
     Grid& grid = *game.GetGrid();
     driver.RunSeconds(10);
@@ -224,7 +247,7 @@ TEST_F(LevelTest, HintComesFourSecondsAfterTheLastTapAndNeverBeforeTheFirst) {
     TileData* tapped = IsolatedBall(grid);
     ASSERT_NE(tapped, nullptr) << "the first layout has no lone ball to tap";
     GEvent::Send(Events::OnClickTile, tapped);
-    driver.RunSeconds(Const::HINT_TIME - 0.1);
+    driver.RunSeconds(kHintSeconds - 0.1);
     EXPECT_FALSE(HintBouncing(grid));
     driver.RunSeconds(0.1);
     EXPECT_TRUE(HintBouncing(grid));
@@ -234,7 +257,7 @@ TEST_F(LevelTest, HintComesFourSecondsAfterTheLastTapAndNeverBeforeTheFirst) {
     // The next tap ends the bounce and restarts the wait.
     GEvent::Send(Events::OnClickTile, tapped);
     EXPECT_FALSE(HintBouncing(grid));
-    driver.RunSeconds(Const::HINT_TIME - 0.1);
+    driver.RunSeconds(kHintSeconds - 0.1);
     EXPECT_FALSE(HintBouncing(grid));
     driver.RunSeconds(0.1);
     EXPECT_TRUE(HintBouncing(grid));

@@ -34,6 +34,16 @@ GameController::RunClock& RunClockSlot() {
     return clock;
 }
 
+GameController::GoalDraw& GoalDrawSlot() {
+    static GameController::GoalDraw draw;
+    return draw;
+}
+
+int DrawGoal() {
+    const GameController::GoalDraw& draw = GoalDrawSlot();
+    return draw ? draw(kGoalMin, kGoalEnd) : random::Range(kGoalMin, kGoalEnd);
+}
+
 }  // namespace
 
 GameController::GameController() = default;
@@ -189,7 +199,7 @@ void GameController::StartLoopLevel() {
     if (config) {
         log::Info("<color=#88ff00>--- 开始关卡: {} ---</color>", _levels.CurLevelId());
         _score = 0;
-        _goalScore = random::Range(kGoalMin, kGoalEnd);
+        _goalScore = DrawGoal();
         tiles = config->Tiles();
     } else {
         log::Error("<color=red>--- 当前关卡配置不存在 ---</color>");
@@ -292,6 +302,12 @@ Routine GameController::OnWaitingHint() {
     co_await WaitSeconds(Const::HINT_TIME);
     if (_grid)
         _grid->ShowHint();
+}
+
+// ---- goals
+
+void GameController::SetGoalDraw(GoalDraw draw) {
+    GoalDrawSlot() = std::move(draw);
 }
 
 // ---- saving

@@ -29,6 +29,8 @@ class GameController final : public Behaviour {
     using BoardIds = std::array<std::array<int, Const::GRID_W>, Const::GRID_H>;  // [row][col]
     // Seconds of run time for the save throttle; replaceable for tests.
     using RunClock = std::function<double()>;
+    // Draws a level's goal from [min, end); the one random generator unless a test replaces it.
+    using GoalDraw = std::function<int(int min, int end)>;
 
     // Shown once, after the first level has started, when the save could not be read.
     static constexpr const char* kLostSaveToast = "存档无法读取，已从第1关开始";
@@ -88,6 +90,8 @@ class GameController final : public Behaviour {
 
     static void SetRunClock(RunClock clock);
     static double RunTime();
+    // Null goes back to the random generator.
+    static void SetGoalDraw(GoalDraw draw);
 
     // Shortcuts to the singletons.
     static Vendor& GetVendor();
