@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <stdexcept>
 #include <string>
 
 namespace bb {
@@ -108,16 +110,52 @@ TEST(FormatGeneral, DoubleUsesFifteenDigits) {
     }
 }
 
+// Switches the C and C++ locales to one that writes a decimal comma, and back at the end.
+class CommaLocale {
+  public:
+    CommaLocale() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_ALL, name) == nullptr)
+                continue;
+            if (std::string(std::localeconv()->decimal_point) == ",") {
+                _name = name;
+                break;
+            }
+            std::setlocale(LC_ALL, "C");
+        }
+        if (!_name.empty()) {
+            try {
+                std::locale::global(std::locale(_name));  // also resets the C locale to it
+            } catch (const std::runtime_error&) {
+                // Only the C library knows the name; its locale is set already.
+            }
+        }
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        std::locale::global(std::locale::classic());
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    // The locale in force; empty when none with a decimal comma is installed.
+    const std::string& Name() const { return _name; }
+
+  private:
+    std::string _name;
+};
+
 TEST(FormatText, IgnoresTheCLocale) {
     // A locale with a decimal comma must not leak into the texts.
-    const char* applied = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (applied == nullptr) {
-        applied = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    CommaLocale comma;
+    if (comma.Name().empty()) {
+        GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/deps.sh generates "
+                        "de_DE.UTF-8); the texts were not checked under one";
     }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << comma.Name();
     EXPECT_EQ(FormatF2(3.25f), "3.25");
     EXPECT_EQ(FormatGeneral(298.13f), "298.13");
     EXPECT_EQ(ParseDecimal("3.25"), 3.25);
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(ParseDecimal("3,25"), std::nullopt) << "a comma is no decimal point here";
 }
 
 TEST(FormatInt, PlainDecimalWithoutSeparators) {
