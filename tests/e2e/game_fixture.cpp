@@ -102,6 +102,7 @@ int GameFixture::PlayLevelToEnd(const std::vector<Cell>& taps) {
     for (int i = 0; i < 200; ++i) {
         const Json s = State();
         if (!s["playing"].get<bool>()) {
+            levelEndedAt = s["time"].get<double>();
             Must("seconds 1");  // the last labels land
             return State()["score"].get<int>();
         }

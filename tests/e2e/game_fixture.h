@@ -42,7 +42,8 @@ class GameFixture : public ::testing::Test {
     // more so that the score labels have landed.
     void Settle(double labelSeconds = 3);
     // Plays the level in progress to its end with `taps` (then with the largest group while
-    // moves remain); returns the level's final score. Leaves the game in the finishing routine.
+    // moves remain); returns the level's final score. Leaves the game in the finishing routine,
+    // 1 s after the frame the level ended on (its game time in levelEndedAt).
     int PlayLevelToEnd(const std::vector<Cell>& taps = {});
     BoardIds Board();
     // Number of log lines containing `fragment`.
@@ -54,6 +55,7 @@ class GameFixture : public ::testing::Test {
     Json SavedRecord() const;
 
     std::vector<std::string> logLines;
+    double levelEndedAt = -1;
 
   private:
     std::filesystem::path _dataDir;

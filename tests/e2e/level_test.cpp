@@ -7,6 +7,8 @@ using namespace bb::e2e;
 
 namespace {
 
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
 std::string TapCommand(Cell c) {
     return "tap " + std::to_string(c.x) + " " + std::to_string(c.y);
 }
@@ -94,6 +96,17 @@ TEST_F(GameFixture, LevelsEndByTheNoMovePathAndByClearingAndMoveOn) {
         EXPECT_EQ(State()["playing"], false);
         logLines.clear();
         const double ended = State()["time"].get<double>() - 1;  // PlayLevelToEnd waited 1 s
+        // The next level starts (before its banner) on the first frame 2.5 s after the end.
+        const std::string startLine = "开始关卡: " + std::to_string(level + 1);
+        double started = -1;
+        for (int frame = 0; frame < 240 && started < 0; ++frame) {
+            Must("frames 1");
+            if (LogCount(startLine) > 0)
+                started = State()["time"].get<double>();
+        }
+        ASSERT_GE(started, 0) << c.label << ": the next level did not start";
+        EXPECT_GE(started - levelEndedAt, 2.5 - 1e-6) << c.label;
+        EXPECT_LE(started - levelEndedAt, 2.5 + kFrameSeconds + 1e-6) << c.label;
         Must("until playing 30");
         const Json next = State();
         EXPECT_EQ(next["level"], level + 1) << c.label;

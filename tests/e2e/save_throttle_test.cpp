@@ -2,6 +2,7 @@
 // per 3 s of run time, except the quit, which always saves.
 #include <filesystem>
 
+#include "game/flow/controller/game_controller.h"
 #include "game_fixture.h"
 #include "platform/storage/prefs.h"
 
@@ -53,4 +54,45 @@ INSTANTIATE_TEST_SUITE_P(
                      {{5, "focus false", true}, {6, "pause", false}, {8.1, "focus false", true}}},
         ThrottleCase{"resume_and_focus_gain_never_save",
                      {{5, "resume", false}, {6, "focus true", false}, {7, "pause", true}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The same notices with the run clock set directly, so a notice can come exactly 3 s after the
+// last throttled save (or the start): that one does not save yet, one frame later does.
+class SaveThrottleEdgeTest : public SaveThrottleTest {
+  protected:
+    void TearDown() override {
+        bb::GameController::SetRunClock(nullptr);
+        SaveThrottleTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_P(SaveThrottleEdgeTest, NoticesSaveOnlyMoreThanThreeSecondsApart) {
+    bb::storage::Prefs::Instance().SetInt("has_show_guide_money", 1);
+    Boot();
+    Must("until playing 10");
+    double runTime = 0;
+    bb::GameController::SetRunClock([&runTime] { return runTime; });
+    for (const Event& e : GetParam().events) {
+        runTime = e.at;
+        std::filesystem::remove(SaveFile());
+        Must(e.notice);
+        EXPECT_EQ(std::filesystem::exists(SaveFile()), e.saves) << e.notice << " at " << e.at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SaveThrottleEdgeTest,
+    ::testing::Values(
+        ThrottleCase{"exactly_3s_after_start", {{3, "pause", false}, {3 + kFrame, "pause", true}}},
+        ThrottleCase{"exactly_3s_after_the_last_save",
+                     {{5, "pause", true}, {8, "pause", false}, {8 + kFrame, "pause", true}}},
+        ThrottleCase{
+            "focus_loss_exactly_3s_after_a_pause",
+            {{5, "pause", true}, {8, "focus false", false}, {8 + kFrame, "focus false", true}}}),
     [](const auto& info) { return std::string(info.param.label); });

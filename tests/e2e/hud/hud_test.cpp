@@ -6,15 +6,13 @@
 #include "../game_fixture.h"
 #include "app/automation/ui_paths.h"
 #include "framework/services/sound_man.h"
-#include "game/data/user_man.h"
-#include "game/flow/controller/game_controller.h"
 #include "game/flow/entry/game_entry.h"
 #include "game/flow/prefs/flow_prefs.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
+#include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "sdk/stub/busi_stub.h"
-#include "ui/main/window_main_view.h"
 
 using namespace bb::e2e;
 using Stub = bb::TamselBusiSDKStub;
@@ -36,6 +34,13 @@ class Hud : public GameFixture {
     void BootToWindow() {
         Boot();
         Must("until window:window_main_view 10");
+    }
+    // A returning player's save file with `members` over a plain level-1 record; call before
+    // booting.
+    void WriteRecord(const Json& members) {
+        Json record = {{"uid", "e2e"}, {"isGuide", false}, {"userName", "User01"}, {"level", 1}};
+        record.update(members);
+        ASSERT_TRUE(bb::storage::WriteFileAtomic(SaveFile(), record.dump()));
     }
     Json Node(const std::string& path) { return Must("tree " + path)["tree"]; }
     std::string TextAt(const std::string& path) {
@@ -76,23 +81,35 @@ TEST_F(Hud, BalanceCountsUpThenDropsAndSmallerRisesShowAtOnce) {
     EXPECT_EQ(TextAt(kMoney), "5.00元") << "no count-up below the last counted 12.5";
 }
 
-TEST_F(Hud, FlowerBarShowsTheRoundedUpPercentage) {
-    BootToWindow();
-    bb::WindowMainView* window = bb::GameController::Instance()->Window();
-    ASSERT_NE(window, nullptr);
-    struct Case {
-        float progress;
-        const char* text;
-        bool secondLook;
-    };
-    for (const Case& c : {Case{0.499f, "50%", false}, Case{0.5f, "50%", true},
-                          Case{0.001f, "1%", false}, Case{0.0f, "0%", false}}) {
-        window->UpdateFlowerProgress(c.progress);
-        EXPECT_EQ(TextAt(kFlowerText), c.text) << c.progress;
-        EXPECT_EQ(Visible(kFlowerBar2), c.secondLook) << c.progress;
-        EXPECT_EQ(Visible(kFlowerBar1), !c.secondLook) << c.progress;
-    }
+struct FlowerCase {
+    const char* name;
+    float saved;  // the record's flower share
+    const char* text;
+    bool secondLook;
+};
+
+void PrintTo(const FlowerCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class HudFlowerBar : public Hud, public ::testing::WithParamInterface<FlowerCase> {};
+
+// A returning player's flower share, read from the save file, as the bar shows it.
+TEST_P(HudFlowerBar, ShowsTheSavedShareAsTheRoundedUpPercentage) {
+    const FlowerCase c = GetParam();
+    WriteRecord({{"flowerProgress", c.saved}, {"targetFlowerProgress", 0.6}});
+    BootToWindow();
+    EXPECT_EQ(TextAt(kFlowerText), c.text);
+    EXPECT_EQ(Visible(kFlowerBar2), c.secondLook);
+    EXPECT_EQ(Visible(kFlowerBar1), !c.secondLook);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, HudFlowerBar,
+                         ::testing::Values(FlowerCase{"JustUnderHalf", 0.499f, "50%", false},
+                                           FlowerCase{"Half", 0.5f, "50%", true},
+                                           FlowerCase{"Tiny", 0.001f, "1%", false},
+                                           FlowerCase{"Empty", 0.0f, "0%", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hud, GuideBubbleShowsThePhaseThreeLevel) {
     BootToWindow();
@@ -114,15 +131,32 @@ TEST_F(Hud, GuideBubbleHidesForPhaseZeroAndPastTheLevelLimit) {
         R"(stub DebugGuideText {"phase":0,"firstValue":"66.5","secondValue":"300","showTime":0,"intervalTime":0})");
     NextHeartBeat();
     EXPECT_FALSE(Visible(kBubble));
+}
 
+struct AccountCase {
+    int userLevel;
+    bool bubble;
+};
+
+void PrintTo(const AccountCase& c, std::ostream* os) {
+    *os << "level " << c.userLevel;
+}
+
+class HudAccountLevel : public Hud, public ::testing::WithParamInterface<AccountCase> {};
+
+// The account level of the saved record: past 27 the guide bubble stays hidden in every phase.
+TEST_P(HudAccountLevel, GuideBubbleHidesPastTheLevelLimit) {
+    WriteRecord({{"userLevel", GetParam().userLevel}});
+    BootToWindow();
     Must(
         R"(stub DebugGuideText {"phase":4,"firstValue":"","secondValue":"","showTime":0,"intervalTime":0})");
-    bb::UserData data = bb::UserMan::Instance().GetUserData();
-    data.userLevel = 28;
-    bb::UserMan::Instance().SetUserData(data);
     NextHeartBeat();
-    EXPECT_FALSE(Visible(kBubble));
+    EXPECT_EQ(Visible(kBubble), GetParam().bubble);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudAccountLevel,
+                         ::testing::Values(AccountCase{27, true}, AccountCase{28, false}),
+                         [](const auto& info) { return std::to_string(info.param.userLevel); });
 
 TEST_F(Hud, MoneyModeBubbleSitsUnderTheLuckyBarWithTheLevelText) {
     // Start-up installs the stub with flowers on; switch them off before the window is made.

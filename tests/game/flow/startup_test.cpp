@@ -82,7 +82,10 @@ TEST_F(StartupTest, LifecycleComesOneFrameAndTheSettlePauseAfterTheLastInit) {
     Boot();
     const Seen& lastInit = Find("init RedPacketMan");
     const Seen& enter = Find("enter");
-    EXPECT_GE(enter.time - lastInit.time, GameEntry::kSettleSeconds + kFrameStep - 1e-9);
+    constexpr double kSettleSeconds = 0.2;  // the documented pause
+    // One frame, then the pause, which ends on the first frame at or past it.
+    EXPECT_GE(enter.time - lastInit.time, kSettleSeconds + kFrameStep - 1e-9);
+    EXPECT_LE(enter.time - lastInit.time, kSettleSeconds + 2 * kFrameStep + 1e-9);
     for (const Seen& s : seen)
         EXPECT_FALSE(s.controller) << "controller existed at " << s.step;
     EXPECT_NE(GameEntry::GameCon, nullptr);

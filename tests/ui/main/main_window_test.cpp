@@ -246,8 +246,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, LongScreenTest,
 TEST_F(MainWindowTest, WithoutTheBannerTheBoardEntersAtOnce) {
     TamselBusiSDKStub::DebugOScore = true;
     GameController& game = Boot();
-    TamselBusiSDKStub::DebugOScore = true;
     EXPECT_TRUE(game.IsPlayingState());
+    ASSERT_NE(Window(game).LevelInfo(), nullptr);
+    EXPECT_FALSE(Window(game).LevelInfo()->IsPlaying());
+    // The switch is read at every level start: off again, the next level has its banner.
+    TamselBusiSDKStub::DebugOScore = false;
+    game.OnFinishLevel();
+    driver.RunSeconds(2.5 + 0.1);  // the finishing wait, then the next level starts
+    EXPECT_EQ(game.CurLevel(), 2);
+    EXPECT_TRUE(Window(game).LevelInfo()->IsPlaying());
+    EXPECT_FALSE(game.IsPlayingState());
 }
 
 TEST_F(MainWindowTest, BusinessSwitchOffHidesTheRewardLayerAndNoHeartbeatRuns) {

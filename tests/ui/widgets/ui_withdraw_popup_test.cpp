@@ -77,7 +77,7 @@ TEST_F(BubbleRules, PastTheLevelLimitEveryPhaseHidesAndTheTextStays) {
     bubble->ShowInfo(Guide(4, "", ""));
     ASSERT_TRUE(bubble->Active());
     UserData data = UserMan::Instance().GetUserData();
-    data.userLevel = Vendor::USER_LEVEL_LIMIT;  // 28: above 27
+    data.userLevel = 28;  // the documented limit: above 27
     UserMan::Instance().SetUserData(data);
     bubble->ShowInfo(Guide(1, "5", "0.3"));
     EXPECT_FALSE(bubble->Active());
@@ -87,7 +87,7 @@ TEST_F(BubbleRules, PastTheLevelLimitEveryPhaseHidesAndTheTextStays) {
 TEST_F(BubbleRules, LevelTwentySevenStillShows) {
     auto bubble = MountBubble();
     UserData data = UserMan::Instance().GetUserData();
-    data.userLevel = Vendor::USER_LEVEL_LIMIT - 1;
+    data.userLevel = 27;
     UserMan::Instance().SetUserData(data);
     bubble->ShowInfo(Guide(4, "", ""));
     EXPECT_TRUE(bubble->Active());
