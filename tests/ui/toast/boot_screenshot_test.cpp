@@ -94,6 +94,16 @@ TEST_F(BootShot, BootEndsOnTheBackdropWithAToast) {
     ASSERT_NE(shot, nullptr);
     const std::uint8_t* sky = Pixel(*shot, 540, 100);
     EXPECT_GT(sky[2], sky[1]) << "the backdrop shows behind the toast";
+    // The welcome toast's card (dark violet) has risen to 320 units below the centre, clearly
+    // darker than the sky beside it.
+    const int row = 960 + 320;
+    const std::uint8_t* card = Pixel(*shot, 200, row);
+    const std::uint8_t* beside = Pixel(*shot, 60, row);
+    EXPECT_LT(card[0], 45);
+    EXPECT_LT(card[1], 30);
+    EXPECT_GT(card[2], card[1]);
+    EXPECT_GT(beside[0] + beside[1] + beside[2], card[0] + card[1] + card[2] + 90)
+        << "no toast card over the backdrop";
 }
 
 }  // namespace
