@@ -29,17 +29,21 @@ class StubTest : public ::testing::Test {
             _settings.emplace_back(name, *Stub::GetSetting(name));
     }
     void TearDown() override {
-        for (const auto& [name, value] : _settings)
-            EXPECT_TRUE(Stub::SetSetting(name, value)) << name;
+        // The receiver first: putting the settings back may release held answers, which must
+        // not reach a receiver whose test has ended.
         if (_registration != 0)
             CallbackReceivers::Unregister(kSdkCallbackReceiver, _registration);
+        for (const auto& [name, value] : _settings)
+            EXPECT_TRUE(Stub::SetSetting(name, value)) << name;
         Log::Enabled = false;
     }
-    // Collects what reaches the callback receiver, for this test only.
+    // The callback receiver for this test only.
+    void Receive(CallbackReceivers::Receiver receiver) {
+        _registration = CallbackReceivers::Register(kSdkCallbackReceiver, std::move(receiver));
+    }
+    // Collects what reaches the callback receiver.
     void Receive(std::vector<std::string>& messages) {
-        _registration = CallbackReceivers::Register(
-            kSdkCallbackReceiver,
-            [&messages](const std::string& text) { messages.push_back(text); });
+        Receive([&messages](const std::string& text) { messages.push_back(text); });
     }
 
   private:
