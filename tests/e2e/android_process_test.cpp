@@ -1,9 +1,11 @@
 // The program on the Android backends: `--sdk android` starts the embedded VM with the SDK
-// stand-ins, and a level is played with the balance, switches and offers that Java answers.
+// stand-ins, and a level is played and its red packet claimed with the balance, switches and
+// offers that Java answers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,18 @@ class AndroidProcess : public ::testing::Test {
     static std::string Money(ScriptProcess& p) {
         return TextNamed(Must(p, "tree window_main_view/user_money_info")["tree"], "txt_money");
     }
+    // Java answers from its own thread, so an answer may come after any number of frames:
+    // run frames, giving that thread real time too, until `done` (at most about 5 s).
+    template <class Done>
+    static bool RunUntil(ScriptProcess& p, Done done) {
+        for (int i = 0; i < 500; ++i) {
+            if (done())
+                return true;
+            Must(p, "frames 6");
+            usleep(10'000);
+        }
+        return done();
+    }
     static void StartPlaying(ScriptProcess& p) {
         Must(p, "until popup:popup_guide_money 10");
         Must(p, "click popup_guide_money/btn_play");
@@ -72,7 +86,7 @@ class AndroidProcess : public ::testing::Test {
     std::filesystem::path dir;
 };
 
-TEST_F(AndroidProcess, PlaysALevelOnTheJavaSdk) {
+TEST_F(AndroidProcess, PlaysALevelAndClaimsItsOfferOnTheJavaSdk) {
     // A balance the offline stub never shows, and the VM checking every JNI call.
     setenv("BALLBLOOM_JVM_OPTIONS", "-Xcheck:jni -Dballbloom.standin.balance=256.64", 1);
     {
@@ -85,9 +99,20 @@ TEST_F(AndroidProcess, PlaysALevelOnTheJavaSdk) {
                 Must(p, "tap " + hint[0][0].dump() + " " + hint[0][1].dump());
             p.Ask("until tappable 5");
         }
-        Must(p, "until playing 30");
-        EXPECT_EQ(p.Ask("state")["level"], 2);
+        // Java's offer for the level, claimed plainly: Java raises its balance by 1.5 and says
+        // so with "sync_amount"; the widget counts up to what Java then reports.
+        ASSERT_TRUE(RunUntil(p, [&] {
+            const Json popups = p.Ask("state")["popups"];
+            return std::find(popups.begin(), popups.end(), "popup_combine_money") != popups.end();
+        }));
+        Must(p, "seconds 0.6");
+        EXPECT_EQ(TextNamed(Must(p, "tree popup_combine_money")["tree"], "txt_money"), "1.87元");
         EXPECT_EQ(Money(p), "256.64元");
+        Must(p, "click popup_combine_money/btn_receive");
+        EXPECT_TRUE(RunUntil(p, [&] { return Money(p) == "258.14元"; })) << Money(p);
+        const Json s = p.Ask("state");
+        EXPECT_EQ(s["level"], 2);
+        EXPECT_TRUE(s["playing"].get<bool>());
         Must(p, "quit");
         EXPECT_EQ(p.Finish(), 0);
     }
@@ -97,6 +122,7 @@ TEST_F(AndroidProcess, PlaysALevelOnTheJavaSdk) {
     EXPECT_NE(text.find("<color=orange>--------- GetRedPacketConfig: 1001</color>"),
               std::string::npos);
     EXPECT_NE(text.find("\"configId\":\"standin-offer-1\""), std::string::npos);
+    EXPECT_NE(text.find("--- Android::[getUserAmount]"), std::string::npos);
     EXPECT_EQ(text.find("WARNING"), std::string::npos) << "the VM reported JNI misuse";
     EXPECT_EQ(text.find("--- Android: "), std::string::npos) << "no JNI failure";
 }
