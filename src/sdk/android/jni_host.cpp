@@ -1,5 +1,6 @@
 #include "sdk/android/jni_host.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace bb::jni {
 namespace {
 
 struct Host {
-    std::mutex mutex;
-    JavaVM* vm = nullptr;
-    jobject loader = nullptr;  // global reference
+    std::atomic<JavaVM*> vm{nullptr};  // read on every call: no lock
+    std::mutex mutex;                  // guards the loader
+    jobject loader = nullptr;          // global reference
     jmethodID loadClass = nullptr;
 };
 
@@ -80,15 +81,11 @@ void JNICALL MessengerSend(JNIEnv* env, jclass, jstring receiver, jstring method
 }  // namespace
 
 void SetVm(JavaVM* vm) {
-    Host& h = GetHost();
-    std::lock_guard lock(h.mutex);
-    h.vm = vm;
+    GetHost().vm = vm;
 }
 
 JavaVM* Vm() {
-    Host& h = GetHost();
-    std::lock_guard lock(h.mutex);
-    return h.vm;
+    return GetHost().vm.load(std::memory_order_acquire);
 }
 
 JNIEnv* Env() {
