@@ -173,6 +173,15 @@ void PopupHuanChongMoney::OnCreateOver() {
     center = FindUI<Node*>("center");
 }
 
+void PopupHuanChongMoney::InitWithData(const RedpacketData& data) {
+    OfferPopup::InitWithData(data);
+    // The bar shows the real way to the withdrawal, as the failure popup does.
+    Node* progress = moneyProgress.Get();
+    Node* fill = progress ? progress->Find("bar_fill") : nullptr;
+    if (Image* bar = fill ? fill->GetComponent<Image>() : nullptr)
+        bar->SetFillAmount(PopupHuanChongMoneyFail::ProgressFill(UserMan::Instance().UserMoney()));
+}
+
 void PopupHuanChongMoney::Init() {
     AddButton(btnClose.Get(), Call(this, &PopupHuanChongMoney::OnCloseButton));
     AddButton(btnSkip.Get(), Call(this, &PopupHuanChongMoney::OnSkip));

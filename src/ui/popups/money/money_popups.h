@@ -7,7 +7,8 @@
 //                            it once the claim is answered (or the network fails). The root
 //                            grows in with out-back.
 //   PopupHuanChongMoney      a HuanChong offer: btn_skip claims plainly, btn_reward and
-//                            btn_reward2 with a video, btn_close drops the offer.
+//                            btn_reward2 with a video, btn_close drops the offer; its bar
+//                            shows the balance towards 300 yuan.
 //   PopupHuanChongMoneyFail  a HuanChong claim that brought nothing: the balance so far and its
 //                            bar towards 300 yuan; btn_continue (and btn_close) close it. The
 //                            root grows in with out-bounce.
@@ -86,6 +87,8 @@ class PopupCombineMoneyLite : public OfferPopup {
 class PopupHuanChongMoney : public OfferPopup {
   public:
     void OnCreateOver() override;
+    // Also fills the bar of money_progress with the balance towards 300 yuan.
+    void InitWithData(const RedpacketData& data) override;
     void Init() override;
     // btn_close, btn_skip, btn_reward and btn_reward2.
     void OnCloseButton();
