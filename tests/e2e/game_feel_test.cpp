@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/back_key.h"
@@ -67,6 +68,25 @@ Json FindNamed(const Json& node, const std::string& name) {
 }
 
 class GameFeelTest : public GameFixture {
+  public:
+    // The button of `popup` the focus halo sits behind: the sibling drawn right after the
+    // visible "focus_ring" node; "" when no halo shows.
+    std::string Focused(const std::string& popup) {
+        const Json tree = Must("tree " + popup)["tree"];
+        std::string found;
+        std::function<void(const Json&)> walk = [&](const Json& node) {
+            const auto& children = node["children"];
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                if (children[i]["name"] == "focus_ring" && children[i]["visible"].get<bool>() &&
+                    i + 1 < children.size())
+                    found = children[i + 1]["name"].get<std::string>();
+                walk(children[i]);
+            }
+        };
+        walk(tree);
+        return found;
+    }
+
   protected:
     // The barrage card is on screen.
     bool CardShown() {
@@ -325,6 +345,67 @@ TEST_F(GameFeelTest, EnteringBallsStayInsideTheBoardFrame) {
     for (float x = -480; x <= 480; x += 10)
         inside += Distance(a.AtDesign(x, 300), b.AtDesign(x, 300)) > 24 ? 1 : 0;
     EXPECT_GT(inside, 5);
+}
+
+TEST_F(GameFeelTest, KeyboardOnlyPlayerStartsAndPlaysTheGame) {
+    Boot();
+    Must("until popup:popup_guide_money");
+    Must("seconds 0.5");
+    EXPECT_EQ(Focused("popup_guide_money"), "btn_play");
+    Must("screenshot " + ShotPath("focus_guide.png"));
+    Must("key enter");
+    Must("until nopopup 2");
+    ASSERT_TRUE(Ask("until tappable 10").contains("ok")) << "Enter did not start the game";
+    // The board's ring: the first arrow shows it, Enter taps the ball under it.
+    Must("key up");
+    const Json cursor =
+        FindNamed(Must("tree window_main_view/root/board/tile_node")["tree"], "cursor_ring");
+    ASSERT_FALSE(cursor.is_null());
+    EXPECT_TRUE(cursor["visible"].get<bool>());
+    logLines.clear();
+    Must("key space");
+    EXPECT_EQ(LogCount("has been clicked"), 1);
+}
+
+TEST_F(GameFeelTest, TabAndArrowsMoveThePopupFocusAndAPointerHidesTheRings) {
+    Boot();
+    app::InstallBackKey();
+    PlayUntilTappable();
+    Must("key left");  // shows the board's ring
+    Must("key back");
+    Must("until popup:popup_quit_confirm 2");
+    Must("seconds 0.5");
+    EXPECT_EQ(Focused("popup_quit_confirm"), "btn_close") << "继续游戏 is the default";
+    Must("key tab");
+    EXPECT_EQ(Focused("popup_quit_confirm"), "btn_quit");
+    Must("key right");
+    EXPECT_EQ(Focused("popup_quit_confirm"), "btn_close") << "the focus wraps round";
+    Must("key left");
+    EXPECT_EQ(Focused("popup_quit_confirm"), "btn_quit");
+    Must("screenshot " + ShotPath("focus_quit.png"));
+    Must("key up");
+    Must("key enter");
+    Must("until nopopup 2");
+    EXPECT_FALSE(InputRouter::Instance().QuitRequested());
+
+    // A click anywhere hides both rings; the next arrow brings the board's back.
+    Must("tap 0 9");
+    const auto boardRing = [&] {
+        const Json ring =
+            FindNamed(Must("tree window_main_view/root/board/tile_node")["tree"], "cursor_ring");
+        return !ring.is_null() && ring["visible"].get<bool>();
+    };
+    EXPECT_FALSE(boardRing());
+    Must("key down");
+    EXPECT_TRUE(boardRing());
+    Must("click window_main_view/btn_settings");
+    Must("until popup:popup_setting 2");
+    Must("seconds 0.6");
+    EXPECT_EQ(Focused("popup_setting"), "") << "the halo waits for a key after a click";
+    Must("key tab");
+    EXPECT_EQ(Focused("popup_setting"), "btn_close") << "the first key shows the default";
+    Must("key enter");
+    Must("until nopopup 2");
 }
 
 }  // namespace

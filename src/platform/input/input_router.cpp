@@ -89,6 +89,19 @@ void InputRouter::RemoveKeyListener(int id) {
         it->call = nullptr;  // erased after the dispatch in progress, if any
 }
 
+int InputRouter::AddPointerListener(std::function<void()> listener) {
+    const int id = _nextKeyListenerId++;
+    _pointerListeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void InputRouter::RemovePointerListener(int id) {
+    auto it = std::find_if(_pointerListeners.begin(), _pointerListeners.end(),
+                           [id](const PointerListener& l) { return l.id == id; });
+    if (it != _pointerListeners.end())
+        it->call = nullptr;  // erased after the dispatch in progress, if any
+}
+
 void InputRouter::DeliverKey(Key key) {
     // Listeners may add or remove listeners; walk by index over the ones present now.
     const std::size_t count = _keyListeners.size();
@@ -156,6 +169,18 @@ void InputRouter::DispatchPointer(const Event& e) {
             if (pressIt != _presses.end()) {  // a lost release: forget the old press
                 _presses.erase(pressIt);
             }
+            const std::size_t count = _pointerListeners.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                auto call = _pointerListeners[i].call;  // a copy: the listener may remove itself
+                if (!call)
+                    continue;
+                try {
+                    call();
+                } catch (const std::exception& ex) {
+                    log::Error("input: a pointer listener failed: {}", ex.what());
+                }
+            }
+            std::erase_if(_pointerListeners, [](const PointerListener& l) { return !l.call; });
             Node* target = HandlerAt(e.position);
             _presses.push_back({e.pointerId, target ? target->Weak() : std::weak_ptr<Node>()});
             Deliver(target, [&](PointerHandler& h) { h.OnPointerDown(event); });

@@ -59,6 +59,10 @@ class InputRouter {
     // RemoveKeyListener. A listener removed during a dispatch is not called again.
     int AddKeyListener(std::function<void(Key)> listener);
     void RemoveKeyListener(int id);
+    // Called on every pointer press (mouse or touch) before it is routed, in the order added;
+    // returns an id for RemovePointerListener. Keyboard helpers hide their rings on it.
+    int AddPointerListener(std::function<void()> listener);
+    void RemovePointerListener(int id);
 
     // Drops queued events and pointer presses in progress (tests, focus loss).
     void Reset();
@@ -89,6 +93,11 @@ class InputRouter {
         std::function<void(Key)> call;
     };
     std::vector<KeyListener> _keyListeners;
+    struct PointerListener {
+        int id;
+        std::function<void()> call;
+    };
+    std::vector<PointerListener> _pointerListeners;
     int _nextKeyListenerId = 1;
 };
 

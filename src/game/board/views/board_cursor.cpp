@@ -43,12 +43,29 @@ void BoardCursor::OnEnable() {
         if (alive != nullptr && !alive->IsDestroyed())
             static_cast<BoardCursor*>(alive.get())->OnKey(key);
     });
+    if (_pointerListener == 0) {
+        _pointerListener = InputRouter::Instance().AddPointerListener([self] {
+            auto alive = self.lock();
+            if (alive != nullptr && !alive->IsDestroyed())
+                static_cast<BoardCursor*>(alive.get())->OnPointer();
+        });
+    }
 }
 
 void BoardCursor::OnDisable() {
     if (_listener != 0)
         InputRouter::Instance().RemoveKeyListener(_listener);
-    _listener = 0;
+    if (_pointerListener != 0)
+        InputRouter::Instance().RemovePointerListener(_pointerListener);
+    _listener = _pointerListener = 0;
+}
+
+void BoardCursor::OnPointer() {
+    if (!_shown)
+        return;
+    _shown = false;
+    if (Node* ring = _ring.Get())
+        ring->SetActive(false);
 }
 
 void BoardCursor::LateUpdate() {

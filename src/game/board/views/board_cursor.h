@@ -2,7 +2,8 @@
 // Keyboard play: a highlight ring over one board cell. The arrow keys move it (clamped to the
 // board, row 0 at the top), Enter or Space taps the ball under it exactly as a pointer press
 // would. The first key only reveals the ring where it is. Keys are ignored while a popup is
-// showing, as the popup's mask would stop a pointer too.
+// showing, as the popup's mask would stop a pointer too. A mouse or touch press hides the ring
+// again until the next key.
 #include <memory>
 
 #include "game/board/tile_data.h"
@@ -34,6 +35,8 @@ class BoardCursor final : public Behaviour {
 
     // What a key does (the input router calls this while the cursor is enabled).
     void OnKey(Key key);
+    // A pointer press: the player is using the mouse or touch, so the ring goes.
+    void OnPointer();
 
     TilePos Cursor() const { return _pos; }
     bool Shown() const { return _shown; }
@@ -55,6 +58,7 @@ class BoardCursor final : public Behaviour {
     bool _shown = false;
     NodeRef _ring;
     int _listener = 0;
+    int _pointerListener = 0;
 };
 
 }  // namespace bb

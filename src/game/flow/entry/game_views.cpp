@@ -9,6 +9,7 @@
 #include "ui/main/board_view_factories.h"
 #include "ui/popups/money/money_popups.h"
 #include "ui/popups/one_off_popups.h"
+#include "ui/popups/popup_focus.h"
 #include "ui/settings/popup_setting.h"
 
 namespace bb {
@@ -24,6 +25,7 @@ void InstallGameViews() {
     BoardViewFactories::Install(std::move(views));
 
     InstallOneOffPopups();
+    PopupFocus::Install();
     InstallMoneyPopups();
     InstallPopupSetting();
     InstallLuckyDrawPopups();

@@ -99,6 +99,20 @@ TEST_F(BoardCursorTest, HiddenUntilTheFirstKey) {
     EXPECT_TRUE(cursor->Ring() == nullptr || !cursor->Ring()->ActiveSelf());
 }
 
+TEST_F(BoardCursorTest, APointerPressHidesTheRingUntilTheNextArrow) {
+    Press({Key::Right, Key::Right});  // shown, then moved to column 1
+    ASSERT_TRUE(cursor->Shown());
+    InputRouter::Instance().QueuePointer(PointerAction::Down, {5000, 5000});
+    InputRouter::Instance().QueuePointer(PointerAction::Up, {5000, 5000});
+    HeadlessDriver().RunFrames(1);
+    EXPECT_FALSE(cursor->Shown());
+    EXPECT_FALSE(cursor->Ring()->ActiveSelf());
+    Press({Key::Left});  // only shows it again, where it was
+    EXPECT_TRUE(cursor->Shown());
+    EXPECT_TRUE(cursor->Ring()->ActiveSelf());
+    EXPECT_EQ(cursor->Cursor(), (TilePos{1, 9}));
+}
+
 TEST_F(BoardCursorTest, TapGoesThroughTheBoardsTapRule) {
     // The board's own handler is bound: with taps closed (no level entered) nothing happens.
     Press({Key::Enter, Key::Right, Key::Enter});

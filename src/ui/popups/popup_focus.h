@@ -1,0 +1,67 @@
+#pragma once
+// Keyboard play on popups: the popup on top (toasts aside) has a focused button, shown with a
+// gold halo. It starts on the button a mouse player would press (play, get, continue, close),
+// Enter or Space presses it, Tab and the arrows move it through the popup's buttons in reading
+// order. A mouse or touch press hides the halo until the next key. The back key stays with the
+// back handler.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ui/window_base.h"
+#include "platform/input/input_router.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/node.h"
+
+namespace bb {
+
+class Button;
+
+class PopupFocus final : public Behaviour {
+  public:
+    static constexpr const char* RING_NAME = "focus_ring";
+    static constexpr float RING_MARGIN = 14;  // design units around the button
+
+    PopupFocus() = default;
+    PopupFocus(const PopupFocus& other) : Behaviour(other) {}
+    const char* TypeName() const override { return "PopupFocus"; }
+    std::shared_ptr<Component> Clone() const override {
+        return std::make_shared<PopupFocus>(*this);
+    }
+
+    // Adds the focus to the UI manager's root once (idempotent); null without a UI root.
+    static PopupFocus* Install();
+
+    void OnKey(Key key);
+    void OnPointer();
+
+    // The popup that has the focus now and its focused button; null when none.
+    PopupBase* FocusedPopup() const { return _popup.lock().get(); }
+    Node* Focused() const { return _focus.Get(); }
+    bool RingShown() const;
+
+    // The buttons of `popup` a key can reach, in reading order (top to bottom, then left to
+    // right), and the one a mouse player would press.
+    static std::vector<Node*> Buttons(const PopupBase& popup);
+    static Node* DefaultButton(const std::vector<Node*>& buttons);
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+  private:
+    std::shared_ptr<PopupBase> TopPopup() const;
+    void Follow();  // keeps the focus on the popup on top and the ring around the focus
+    void PlaceRing();
+    void Move(int step);
+
+    std::weak_ptr<PopupBase> _popup;
+    NodeRef _focus;
+    NodeRef _ring;
+    bool _keyboard = true;  // keys were used last (the ring shows)
+    int _keyListener = 0;
+    int _pointerListener = 0;
+};
+
+}  // namespace bb
