@@ -120,6 +120,8 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         return 1;
     }
     AssetStore::Instance().SetThreaded(true);
+    // The textures hold the atlases; nothing else draws them in this run.
+    window->SetDropUploadedPixels(true);
     // Art no sharper than the window shows: a half-size window holds a quarter of the pixels.
     SetAtlasDisplayScale(
         std::min(Screen::Instance().Width() / 1080.0f, Screen::Instance().Height() / 1920.0f));

@@ -139,6 +139,7 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
     }
     const float sx = static_cast<float>(packaged->Width()) / packagedW;
     const float sy = static_cast<float>(packaged->Height()) / packagedH;
+    packaged->Freeze();
     std::shared_ptr<const Bitmap> bitmap = std::move(packaged);
 
     std::vector<std::shared_ptr<const Sprite>> sprites;

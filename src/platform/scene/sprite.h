@@ -28,6 +28,19 @@ class Bitmap {
     std::vector<std::uint8_t>& MutablePixels() { return _pixels; }
     void Touch() { ++_revision; }
 
+    // A frozen picture never changes again (an atlas once loaded). A GPU renderer may then
+    // free its pixels after uploading them: the size stays, Pixels() turns empty, and
+    // software drawing leaves the picture out.
+    void Freeze() { _frozen = true; }
+    bool Frozen() const { return _frozen; }
+    void DropPixels() const {
+        if (_frozen)
+            std::vector<std::uint8_t>().swap(_pixels);
+    }
+    bool HasPixels() const {
+        return _pixels.size() == static_cast<std::size_t>(_width) * _height * 4;
+    }
+
     // Unique per bitmap for the process (a freed bitmap's address may be reused; its id not).
     std::uint64_t Id() const { return _id; }
     std::uint32_t Revision() const { return _revision; }
@@ -39,9 +52,10 @@ class Bitmap {
     }
     int _width;
     int _height;
-    std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::uint8_t> _pixels;  // mutable: DropPixels on a shared picture
     std::uint64_t _id;
     std::uint32_t _revision = 0;
+    bool _frozen = false;
 };
 
 struct Sprite {

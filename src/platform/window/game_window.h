@@ -62,6 +62,12 @@ class GameWindow {
     SceneDrawer& Drawer() { return _drawer; }
     // True when frames go through the software renderer and the window surface.
     bool UsesSoftwareRenderer() const { return _surface != nullptr; }
+    // With SDL's renderer, frozen pictures (the atlases) give up their pixels once uploaded;
+    // for a window that never draws them in software. The software renderer keeps them.
+    void SetDropUploadedPixels(bool drop) {
+        if (_sdl)
+            _sdl->SetDropUploadedPixels(drop);
+    }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
     // Pixels drawn by the last frame shown (the whole window unless only parts changed).
     long long LastDrawnArea() const { return _lastDrawnArea; }

@@ -130,6 +130,37 @@ TEST_P(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
     std::filesystem::remove(file);
 }
 
+TEST_P(GameWindowTest, UploadedAtlasPixelsGoOnlyWithSdlsRenderer) {
+    auto atlas = std::make_shared<Bitmap>(64, 64);
+    for (std::size_t i = 0; i < atlas->MutablePixels().size(); i += 4) {
+        auto* p = &atlas->MutablePixels()[i];
+        p[0] = 0, p[1] = 200, p[2] = 0, p[3] = 255;
+    }
+    atlas->Touch();
+    atlas->Freeze();
+    image->SetSprite(MakeSprite("green", atlas));
+    window->SetDropUploadedPixels(true);
+    ASSERT_TRUE(window->DrawIfChanged());
+    const bool gpu = GetParam() == RendererChoice::Gpu;
+    EXPECT_EQ(atlas->HasPixels(), !gpu);
+    EXPECT_EQ(atlas->Width(), 64);
+    // Long unused, the texture still stays: it could not be made again.
+    image->GetNode()->SetActive(false);
+    auto other = Node::Create("other", root.get());
+    other->SetSizeDelta({10, 10});
+    auto* blink = other->AddComponent<Image>();
+    for (int i = 0; i < 200; ++i) {
+        blink->SetColor({i % 2 ? 1.0f : 0.0f, 0, 0, 1});
+        window->DrawIfChanged();
+    }
+    image->GetNode()->SetActive(true);
+    auto shot = window->Capture();
+    ASSERT_TRUE(shot);
+    const auto* px = &shot->Pixels()[(static_cast<std::size_t>(480 + 30) * 540 + 270 + 30) * 4];
+    EXPECT_EQ(px[1], 200);
+    EXPECT_EQ(px[0], 0);
+}
+
 TEST_P(GameWindowTest, TheScreenSaverFollowsTheGamesSleepSetting) {
     window->PumpEvents();
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());  // the system's setting until the game asks

@@ -83,6 +83,13 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
     if (cached.texture && cached.revision == bitmap->Revision()) {
         return cached.texture;
     }
+    if (!bitmap->HasPixels()) {
+        log::Warning("render: a {}x{} picture has no pixels to upload", bitmap->Width(),
+                     bitmap->Height());
+        if (!cached.texture)
+            _textures.erase(bitmap->Id());
+        return cached.texture;
+    }
     if (!cached.texture) {
         cached.texture =
             SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -98,6 +105,10 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
     SDL_UpdateTexture(cached.texture, nullptr, bitmap->Pixels().data(), bitmap->Width() * 4);
     cached.bitmap = bitmap;
     cached.revision = bitmap->Revision();
+    if (_dropUploaded && bitmap->Frozen()) {
+        bitmap->DropPixels();
+        cached.pinned = true;
+    }
     return cached.texture;
 }
 
@@ -141,7 +152,7 @@ void SdlRenderer::Draw(const DrawList& list) {
 
 void SdlRenderer::DropStaleTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+        const bool idle = !it->second.pinned && _frame - it->second.lastUsed > kIdleFrames;
         if (idle || it->second.bitmap.expired()) {
             SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);

@@ -28,6 +28,10 @@ class SdlRenderer final : public Renderer {
     std::shared_ptr<Bitmap> Capture() override;
 
     SDL_Renderer* Handle() const { return _renderer; }
+    // With true, frozen pictures give up their pixels once uploaded, and their textures stay
+    // as long as the pictures do (they could not be uploaded again). For a window that never
+    // draws in software.
+    void SetDropUploadedPixels(bool drop) { _dropUploaded = drop; }
     // True for SDL's own software renderer and for OpenGL drivers that rasterise on the CPU
     // (llvmpipe, softpipe, swrast).
     bool IsSoftwareRasteriser() const;
@@ -43,10 +47,12 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;
         std::uint32_t revision = 0;
         std::uint64_t lastUsed = 0;
+        bool pinned = false;  // its picture's pixels are gone: kept while the picture lives
     };
     SDL_Renderer* _renderer;
     std::unordered_map<std::uint64_t, Cached> _textures;  // by Bitmap::Id
     std::uint64_t _frame = 0;
+    bool _dropUploaded = false;
     std::vector<SDL_Vertex> _vertices;
 };
 

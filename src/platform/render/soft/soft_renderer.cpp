@@ -158,7 +158,7 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
 void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const ClipBox& area) {
     for (const DrawBatch& batch : list.batches) {
         const Bitmap* tex = batch.texture.get();
-        if (tex && (tex->Width() == 0 || tex->Height() == 0)) {
+        if (tex && (tex->Width() == 0 || tex->Height() == 0 || !tex->HasPixels())) {
             continue;
         }
         const auto& v = batch.vertices;
