@@ -6,6 +6,8 @@
 
 #include "../game_fixture.h"
 #include "app/automation/ui_paths.h"
+#include "platform/render/scene_drawer.h"
+#include "platform/render/soft/soft_renderer.h"
 #include "platform/scene/button.h"
 #include "platform/scene/node.h"
 #include "sdk/bridge/sdk_time.h"
@@ -124,6 +126,40 @@ TEST_F(LuckyWheel, PlaySpinsToTheFixedAngleAndHandsTheAmountToTheResult) {
     EXPECT_FALSE(Showing(kWheel));
     Must("click " + kResult + "/btn_go");
     Must("until nopopup 2");
+}
+
+// What the player sees under the pointer: at rest a cream prize segment, after the spin the
+// gold jackpot one, so the art's segments and the fixed stop angle agree.
+TEST_F(LuckyWheel, TheSpinStopsWithTheGoldJackpotUnderThePointer) {
+    struct Rgb {
+        int r, g, b;
+    };
+    // The pixel at a point of the wheel given in design units from its centre (y up), beside
+    // the segment's icon and below its label (75 degrees, 228 units out); the wheel sits at the
+    // screen's centre.
+    const auto underPointer = [] {
+        bb::SceneDrawer drawer;
+        bb::DrawList list;
+        drawer.Build(list);
+        bb::SoftRenderer renderer(1080, 1920);
+        renderer.Draw(list);
+        const int px = 540 + 59, py = 960 - 220;
+        const auto* d = &renderer.Pixels()[(static_cast<std::size_t>(py) * 1080 + px) * 4];
+        return Rgb{d[0], d[1], d[2]};
+    };
+    PendingDraw(600);
+    OpenWheel();
+    Must("seconds 0.5");
+    const Rgb rest = underPointer();
+    EXPECT_GT(rest.b, 170) << "cream at rest: " << rest.r << "," << rest.g << "," << rest.b;
+    Must("click " + kWheel + "/btn_play");
+    Must("seconds 2");
+    ASSERT_FLOAT_EQ(BoardAngle(), 922.5f);
+    const Rgb stop = underPointer();
+    EXPECT_GT(stop.r, 220);
+    EXPECT_GT(stop.g, 170);
+    EXPECT_LT(stop.b, 140) << "gold under the pointer: " << stop.r << "," << stop.g << ","
+                           << stop.b;
 }
 
 TEST_F(LuckyWheel, TheResultsCloseButtonClosesItToo) {
