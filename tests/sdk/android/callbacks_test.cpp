@@ -88,6 +88,11 @@ TEST(AndroidBridge, RequestsAndAnswersTakeTheWholeRoute) {
     EXPECT_EQ(videos, std::vector<bool>{true});
     EXPECT_EQ(TamselBusiSDK::GetStaticInt("REWARD_ID_COMBINE"), 1001);
     EXPECT_GT(TamselSDK::GetServerTimeStamp(), 1'600'000'000'000);
+    // Analytics reach "onEvent" with every value as text.
+    standIn.CallText("takeCalls", {});
+    TamselSDK::TraceEvent("level_end", TraceData{{"level", 3}, {"name", "第三关"}});
+    EXPECT_EQ(standIn.CallText("takeCalls", {}),
+              R"(onEvent("level_end","{"level":"3","name":"第三关"}"))");
     for (const std::string& line : jni::JvmOutput())
         EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
 }
