@@ -1,44 +1,85 @@
-// The back key (Escape on the desktop) goes back from popups before it quits the game.
-#include "app/back_key.h"
-#include "game_fixture.h"
-#include "platform/input/input_router.h"
+// The back key (Escape on the desktop) goes back from popups, and with none showing asks before
+// the game quits: the program itself, keys pressed through the window's key translation.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "script_process.h"
 
 namespace bb::e2e {
 namespace {
 
-class BackKeyTest : public GameFixture {
+using Json = nlohmann::json;
+
+class BackKeyTest : public ::testing::Test {
   protected:
-    void PressBack() {
-        InputRouter::Instance().QueueKey(Key::Escape);
-        Must("frames 1");
+    void SetUp() override {
+        char pattern[] = "/tmp/bb_e2e_back_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        game = std::make_unique<ScriptProcess>(
+            std::vector<std::string>{"--headless", "--data-dir", (dir / "data").string(), "--seed",
+                                     "7", "--script", "-"},
+            (dir / "stderr.txt").string());
     }
-    bool QuitAsked() const { return InputRouter::Instance().QuitRequested(); }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(dir);
+    }
+    Json Must(const std::string& command) {
+        Json answer = game->Ask(command);
+        EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
+            << command << " -> " << answer.dump();
+        return answer;
+    }
+    Json Popups() { return game->Ask("state")["popups"]; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<ScriptProcess> game;
 };
 
 TEST_F(BackKeyTest, ClosesThePopupOnTopAndQuitsOnlyWithNoneShowing) {
-    Boot();
-    app::InstallBackKey();
-    PlayUntilTappable();
+    Must("until popup:popup_guide_money 10");
+    Must("click popup_guide_money/btn_play");
+    Must("until tappable 10");
     Must("click window_main_view/btn_settings");
     Must("until popup:popup_setting 2");
 
-    PressBack();
+    const Json closing = Must("key back");
+    EXPECT_FALSE(closing.contains("quit")) << "the back key quit from under the settings page";
     Must("until nopopup 2");
-    EXPECT_FALSE(QuitAsked()) << "the back key quit from under the settings page";
+    EXPECT_EQ(Popups(), Json::array());
 
-    PressBack();
-    EXPECT_FALSE(QuitAsked()) << "with no popup the back key asks before it quits";
+    // With no popup showing it asks first; the back key on the question means "continue".
+    const Json asking = Must("key escape");
+    EXPECT_FALSE(asking.contains("quit")) << "with no popup the back key asks before it quits";
     Must("until popup:popup_quit_confirm 2");
+    Must("seconds 0.5");
+    Must("key back");
+    Must("until nopopup 2");
+
+    Must("key back");
+    Must("until popup:popup_quit_confirm 2");
+    Must("seconds 0.5");
+    const Json quitting = Must("click popup_quit_confirm/btn_quit");
+    EXPECT_EQ(quitting.value("quit", false), true) << quitting.dump();
+    EXPECT_EQ(game->Finish(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "block_saved_user_data.bin"))
+        << "the quit saves";
 }
 
 TEST_F(BackKeyTest, PopupWithoutACloseButtonKeepsTheGameRunning) {
-    Boot();
-    app::InstallBackKey();
-    Must("until popup:popup_guide_money");
+    Must("until popup:popup_guide_money 10");
 
-    PressBack();
-    EXPECT_FALSE(QuitAsked());
-    EXPECT_EQ(State()["popups"], Json::array({"popup_guide_money"}));
+    const Json answer = Must("key back");
+    EXPECT_FALSE(answer.contains("quit"));
+    EXPECT_EQ(Popups(), Json::array({"popup_guide_money"}));
+    Must("frames 5");
+    EXPECT_EQ(Popups(), Json::array({"popup_guide_money"}));
+    Must("quit");
+    EXPECT_EQ(game->Finish(), 0);
 }
 
 }  // namespace

@@ -141,6 +141,14 @@ bool ScriptDriver::Execute(std::string_view line) {
         } catch (...) {
             answer = Error("command failed");
         }
+        // The game asked to quit during the command: the run ends as the window's would, with
+        // the quit notice.
+        if (_endOnQuitRequest && !_quit && InputRouter::Instance().QuitRequested()) {
+            log::Info("script: the game asked to quit; ending the run");
+            QuitNow();
+            if (answer.is_object() && !answer.contains("error"))
+                answer["quit"] = true;
+        }
     }
     Answer(answer);
     return !_quit;
@@ -149,28 +157,17 @@ bool ScriptDriver::Execute(std::string_view line) {
 ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_view rest,
                                           const Args& args) {
     static const std::map<std::string_view, Handler> handlers = {
-        {"frames", &ScriptDriver::CmdFrames},
-        {"seconds", &ScriptDriver::CmdSeconds},
-        {"tap", &ScriptDriver::CmdTap},
-        {"click", &ScriptDriver::CmdClick},
-        {"key", &ScriptDriver::CmdKey},
-        {"sdk", &ScriptDriver::CmdSdk},
-        {"stub", &ScriptDriver::CmdStub},
-        {"network", &ScriptDriver::CmdNetwork},
-        {"clock", &ScriptDriver::CmdClock},
-        {"pause", &ScriptDriver::CmdPause},
-        {"resume", &ScriptDriver::CmdResume},
-        {"focus", &ScriptDriver::CmdFocus},
-        {"quit", &ScriptDriver::CmdQuit},
-        {"state", &ScriptDriver::CmdState},
-        {"tree", &ScriptDriver::CmdTree},
-        {"screenshot", &ScriptDriver::CmdScreenshot},
-        {"log", &ScriptDriver::CmdLog},
-        {"hint", &ScriptDriver::CmdHint},
-        {"until", &ScriptDriver::CmdUntil},
-        {"perf", &ScriptDriver::CmdPerf},
-        {"pick", &ScriptDriver::CmdPick},
-        {"profile", &ScriptDriver::CmdProfile},
+        {"frames", &ScriptDriver::CmdFrames}, {"seconds", &ScriptDriver::CmdSeconds},
+        {"tap", &ScriptDriver::CmdTap},       {"click", &ScriptDriver::CmdClick},
+        {"key", &ScriptDriver::CmdKey},       {"sdk", &ScriptDriver::CmdSdk},
+        {"stub", &ScriptDriver::CmdStub},     {"network", &ScriptDriver::CmdNetwork},
+        {"clock", &ScriptDriver::CmdClock},   {"pause", &ScriptDriver::CmdPause},
+        {"resume", &ScriptDriver::CmdResume}, {"focus", &ScriptDriver::CmdFocus},
+        {"quit", &ScriptDriver::CmdQuit},     {"state", &ScriptDriver::CmdState},
+        {"tree", &ScriptDriver::CmdTree},     {"screenshot", &ScriptDriver::CmdScreenshot},
+        {"log", &ScriptDriver::CmdLog},       {"hint", &ScriptDriver::CmdHint},
+        {"until", &ScriptDriver::CmdUntil},   {"perf", &ScriptDriver::CmdPerf},
+        {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
     if (it == handlers.end())

@@ -81,6 +81,12 @@ class ScriptDriver {
     // logged meanwhile are still written when log is on.
     void EndSession();
 
+    // When on, a command during which the game asks to quit (the quit question's 退出, or the
+    // back key where it quits) ends the run as `quit` does, its answer carrying "quit": true.
+    // The program's scripted run turns it on; in-process harnesses look at the request
+    // themselves.
+    void SetEndOnQuitRequest(bool on) { _endOnQuitRequest = on; }
+
     // Replaces the probe (the game is made after the driver in some runs).
     void SetProbe(std::shared_ptr<const GameProbe> probe) { _probe = std::move(probe); }
 
@@ -124,6 +130,7 @@ class ScriptDriver {
     FrameWallClock _wallClock;
     SceneDrawer _drawer;  // keeps its rasterised labels between screenshots
     bool _quit = false;
+    bool _endOnQuitRequest = false;
 
     // Log lines may come from worker threads; they wait here until the next answer.
     std::mutex _logMutex;

@@ -92,6 +92,7 @@ int RunScript(const ScriptRun& run) {
     WindowHooks hooks(run.window);
     ScriptDriver driver([&channel](std::string_view line) { channel.Write(line); }, run.probe,
                         run.processStart);
+    driver.SetEndOnQuitRequest(true);
     driver.Run(*in);
     driver.EndSession();
     return 0;
