@@ -31,10 +31,6 @@ void RedPacketMan::SetHost(RedPacketHost host) {
         StartDisplayRoutine();
 }
 
-void RedPacketMan::ClearHost() {
-    _host = {};
-}
-
 bool RedPacketMan::IsPlayingState() const {
     return _host.isPlayingState && _host.isPlayingState();
 }

@@ -73,7 +73,6 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     // The level lifecycle lends its state and frame loop; a display routine that waited for a
     // host starts now.
     void SetHost(RedPacketHost host);
-    void ClearHost();
 
     // Entry of every offer the hub parsed (also the way debug tools inject one).
     void GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config);
@@ -96,7 +95,6 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     void SetCombineRewardState(CombineRewardState state) { _combineRewardState = state; }
     std::size_t QueuedCount() const { return _stack.size(); }
     const std::deque<RedpacketData>& Queue() const { return _stack; }
-    bool IsDisplayRunning() const { return _showRoutine.IsRunning(); }
     // A claim was sent and its answer has not come yet.
     bool IsClaimPending() const { return _claimPending; }
 
