@@ -109,6 +109,7 @@ void RedPacketMan::Claim(const RedpacketData& data, Callback callBack, CombineRe
                          bool playVideo) {
     OnComboCallBack = std::move(callBack);
     Vendor& vendor = Vendor::Instance();
+    // An offer without its record cannot be claimed either; the player is let go the same way.
     if (!data.Config || !vendor.NetworkEnabled()) {
         if (UIMan* ui = UIMan::Existing())
             ui->Toast(kNetworkFailText);
@@ -145,8 +146,7 @@ Routine RedPacketMan::WatchClaim(std::uint64_t claim) {
 }
 
 void RedPacketMan::InvokeComboCallBack() {
-    // A copy: the callback may close its popup, which may claim nothing but may be the last
-    // holder of state the callback captured.
+    // A copy: what the callback runs (a close, a toast, another claim) may replace the slot.
     if (Callback callBack = OnComboCallBack)
         callBack();
 }
