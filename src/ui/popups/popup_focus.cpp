@@ -15,8 +15,9 @@ namespace {
 constexpr const char* kRingSprite = "ui_common/panel";
 constexpr Color kRingColour{1.0f, 0.82f, 0.23f, 1.0f};  // gold
 // What a mouse player presses, most wanted first.
-constexpr const char* kDefaultNames[] = {"btn_play", "btn_get", "btn_video",    "btn_claim",
-                                         "btn_go",   "btn_ok",  "btn_continue", "btn_close"};
+// The money popups' primary claim is btn_reward (the video), their opening step btn_reward2.
+constexpr const char* kDefaultNames[] = {"btn_play",  "btn_get", "btn_reward2",  "btn_reward",
+                                         "btn_video", "btn_go",  "btn_continue", "btn_close"};
 
 void CollectButtons(Node* node, std::vector<Node*>& out) {
     for (const auto& child : node->Children()) {

@@ -5,6 +5,8 @@
 #include "framework/ui/g_address.h"
 #include "popups_fixture.h"
 #include "ui/main/popup_registry/popup_registry.h"
+#include "ui/popups/popup_focus.h"
+#include "ui/popups/popup_quit_confirm.h"
 
 namespace bb::test {
 namespace {
@@ -190,6 +192,35 @@ TEST_F(PopupsTest, PopupsBlockTheScreenBehindThem) {
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->RaycastTarget());
     EXPECT_GT(image->Alpha(), 0.5f) << "the open transition dims the game";
+}
+
+}  // namespace
+}  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+// The button a keyboard player finds focused is the one a mouse player would press.
+TEST_F(PopupsTest, FocusStartsOnTheButtonAMousePlayerWouldPress) {
+    Settle();
+    const auto defaultOf = [](const PopupBase& popup) {
+        Node* button = PopupFocus::DefaultButton(PopupFocus::Buttons(popup));
+        return button != nullptr ? button->Name() : std::string();
+    };
+    auto guide = OpenPopupGuideMoney(nullptr);
+    auto flower = OpenPopupFirstFlower(nullptr);
+    auto claim = OpenPopupFirstWithdrawClaim();
+    auto quit = OpenPopupQuitConfirm(nullptr);
+    ASSERT_TRUE(guide && flower && claim && quit);
+    EXPECT_EQ(defaultOf(*guide), "btn_play");
+    EXPECT_EQ(defaultOf(*flower), "btn_get");
+    EXPECT_EQ(defaultOf(*claim), "btn_go");
+    EXPECT_EQ(defaultOf(*quit), "btn_close");
+    // Reading order: 继续游戏 on the left before 退出 on the right.
+    std::vector<std::string> order;
+    for (Node* b : PopupFocus::Buttons(*quit))
+        order.push_back(b->Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"btn_close", "btn_quit"}));
 }
 
 }  // namespace
