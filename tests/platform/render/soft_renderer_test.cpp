@@ -121,10 +121,14 @@ TEST(SoftRenderer, BandsOnThreadsGiveTheSameBytesAsOnePass) {
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         list.AddQuad(k % 2 ? tex : nullptr, pos, uv, {1, 0.5f + k * 0.04f, 0.3f, 0.6f});
     }
-    SoftRenderer one(320, 700), many(320, 700);
+    SoftRenderer one(320, 700), many(320, 700), some(320, 700);
     one.SetMaxThreads(1);
     many.SetMaxThreads(7);
+    some.SetMaxThreads(8);
+    some.SetPixelsPerThread(60000);  // three bands for this area
     one.Draw(list);
     many.Draw(list);
+    some.Draw(list);
     EXPECT_EQ(one.Pixels(), many.Pixels());
+    EXPECT_EQ(one.Pixels(), some.Pixels());
 }

@@ -138,7 +138,11 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
         // Horizontal bands drawn in parallel: every band runs the whole list in order, so each
         // pixel sees the same blends in the same order as a single pass would.
         const int rows = area.y1 - area.y0;
-        const int bands = _maxThreads;
+        const long long pixels = 1LL * (area.x1 - area.x0) * rows;
+        const int bands =
+            _pixelsPerThread > 0
+                ? static_cast<int>(std::clamp<long long>(pixels / _pixelsPerThread, 1, _maxThreads))
+                : _maxThreads;
         if (bands == 1 || rows < 256) {
             DrawBand(list, clip, area);
             continue;

@@ -21,6 +21,9 @@ class SoftRenderer final : public Renderer {
     void Resize(int width, int height);
     // Threads a large frame may use (1..8; default: the machine's cores, at most 8).
     void SetMaxThreads(int threads);
+    // With n > 0, an area gets one thread per n pixels (within the maximum), so small areas
+    // do not pay for threads they cannot use; 0 (the default) gives every large area them all.
+    void SetPixelsPerThread(int pixels) { _pixelsPerThread = pixels > 0 ? pixels : 0; }
     void Draw(const DrawList& list) override;
     // Draws `list` only inside `regions`; the rest keeps the frame drawn before. Pixels inside
     // come out byte for byte as a full Draw makes them.
@@ -44,6 +47,7 @@ class SoftRenderer final : public Renderer {
     int _width;
     int _height;
     int _maxThreads;
+    int _pixelsPerThread = 0;
     std::vector<std::uint8_t> _pixels;
 };
 

@@ -17,9 +17,9 @@ std::unique_ptr<SurfaceRenderer> SurfaceRenderer::Create(SDL_Window* window) {
 }
 
 SurfaceRenderer::SurfaceRenderer(SDL_Window* window) : _window(window), _soft(1, 1) {
-    // A window redraws small areas most of the time: more threads than two cost more CPU in
-    // their start-up and per-band triangle setup than they save in waiting.
-    _soft.SetMaxThreads(2);
+    // A window redraws small areas most of the time: threads cost CPU in their start-up and
+    // per-band triangle setup, so only large areas (a whole big window) get several.
+    _soft.SetPixelsPerThread(200000);
     FitToWindow();
 }
 
