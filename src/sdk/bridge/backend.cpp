@@ -8,7 +8,12 @@ namespace bb {
 namespace {
 
 std::atomic<SdkBackend>& Selected() {
+#ifdef __ANDROID__
+    // A device build talks to the real SDK; desktop builds default to the offline stub.
+    static std::atomic<SdkBackend> selected{SdkBackend::Android};
+#else
     static std::atomic<SdkBackend> selected{SdkBackend::Stub};
+#endif
     return selected;
 }
 

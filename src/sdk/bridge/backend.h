@@ -1,7 +1,8 @@
 #pragma once
-// Which backend the SDK facades forward to. The offline stub is the default of desktop builds;
-// the command line may pick another before the bridge is initialised. None runs the facades
-// without any backend (every query answers its documented default).
+// Which backend the SDK facades forward to. The offline stub is the default of desktop builds,
+// the Android backend that of device builds; the command line may pick another before the
+// bridge is initialised. None runs the facades without any backend (every query answers its
+// documented default).
 #include <optional>
 #include <string_view>
 
