@@ -10,6 +10,9 @@ namespace bb {
 
 struct UserData {
     static constexpr const char* DEFAULT_USER_NAME = "User01";
+    // The highest level a record may hold. A saved level outside 0..MAX_LEVEL is not one the
+    // game wrote; the level counter stops here instead of overflowing.
+    static constexpr int MAX_LEVEL = 1'000'000'000;
 
     std::string uid;  // install identity, a random GUID; not read by the game
     bool isGuide = false;

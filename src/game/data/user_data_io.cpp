@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -30,18 +31,6 @@ fs::path AsideName(const fs::path& file) {
     return candidate;
 }
 
-// Temporary files of saves that were cut short (the process died mid-write). Only this
-// process writes the save, and it has not started yet, so they are all stale.
-void RemoveStaleTemporaries(const fs::path& file) {
-    std::error_code ec;
-    const std::string prefix = file.filename().string() + ".tmp";
-    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
-            fs::remove(entry.path(), ec);
-        }
-    }
-}
-
 }  // namespace
 
 fs::path UserDataIO::UserDataSaveDir() {
@@ -55,28 +44,41 @@ fs::path UserDataIO::UserDataSaveFile() {
     return UserDataSaveDir() / SAVED_USER_DATA_NAME;
 }
 
-UserData UserDataIO::LoadOrCreat(bool* unreadable) {
-    if (unreadable)
-        *unreadable = false;
+UserDataIO::LoadResult UserDataIO::Load() {
     const fs::path file = UserDataSaveFile();
-    RemoveStaleTemporaries(file);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        return Create();
+    // Only this process writes the save and it has not written yet: any temporary beside it is
+    // left over from a write that was cut short.
+    storage::RemoveStaleTemporaries(file);
+    LoadResult result;
+    result.data = Create();
+    storage::ReadResult read = storage::ReadFileChecked(file);
+    if (read.missing || (read.text && read.text->empty())) {
+        return result;  // nothing stored yet; an empty file is replaced by the next save
     }
-    const std::optional<std::string> text = storage::ReadFile(file);
-    if (text && text->empty()) {
-        return Create();  // holds nothing; the next save replaces it
+    if (!read.text) {
+        // The file may hold the player's progress even though it cannot be read now: keep it,
+        // and never write over it in this run.
+        result.state = SaveReadState::ReadFailed;
+        result.why = read.error;
+        log::Error(
+            "<color=red>--- Save file cannot be read ({}); left as it is and not written this "
+            "run; playing with a fresh record ---</color>",
+            result.why);
+        return result;
     }
-    std::string why = "the file cannot be read";
-    if (text) {
-        if (auto data = json::TryParse<UserData>(*text, why)) {
-            return ValidateData(std::move(*data));
+    std::string why;
+    if (auto data = json::TryParse<UserData>(*read.text, why)) {
+        if (data->level >= 0 && data->level <= UserData::MAX_LEVEL) {
+            result.data = ValidateData(std::move(*data));
+            result.state = SaveReadState::Loaded;
+            return result;
         }
+        why = fmt::format("level {} is out of range", data->level);
     }
-    if (unreadable)
-        *unreadable = true;
+    result.state = SaveReadState::SetAside;
+    result.why = why;
     const fs::path aside = AsideName(file);
+    std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {
         log::Error(
@@ -89,7 +91,16 @@ UserData UserDataIO::LoadOrCreat(bool* unreadable) {
             "record ---</color>",
             why, aside.filename().string());
     }
-    return Create();
+    return result;
+}
+
+UserData UserDataIO::LoadOrCreat(bool* unreadable) {
+    LoadResult loaded = Load();
+    if (unreadable) {
+        *unreadable = loaded.state == SaveReadState::SetAside ||
+                      loaded.state == SaveReadState::ReadFailed;
+    }
+    return std::move(loaded.data);
 }
 
 UserData UserDataIO::ValidateData(UserData data) {
@@ -108,9 +119,22 @@ UserData UserDataIO::Create() {
     return data;
 }
 
+std::string UserDataIO::ToText(const UserData& data) {
+    if (std::isfinite(data.flowerProgress) && std::isfinite(data.targetFlowerProgress))
+        return JsonParser::ToJson(data);
+    UserData storable = data;
+    for (float* progress : {&storable.flowerProgress, &storable.targetFlowerProgress}) {
+        if (!std::isfinite(*progress)) {
+            log::Warning("--- Save UserData: flower progress {} stored as 0 ---", *progress);
+            *progress = 0;
+        }
+    }
+    return JsonParser::ToJson(storable);
+}
+
 bool UserDataIO::Save(const UserData& data) {
     GLog::M("--- Save UserData  ---");
-    const std::string text = JsonParser::ToJson(data);
+    const std::string text = ToText(data);
     if (text.empty()) {
         return false;  // the writer logged why; an empty text would only destroy the old save
     }

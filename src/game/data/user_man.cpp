@@ -1,15 +1,26 @@
 #include "game/data/user_man.h"
 
 #include "game/data/user_data_io.h"
+#include "platform/log/log.h"
 
 namespace bb {
 
 void UserMan::Init() {
-    _userData = UserDataIO::LoadOrCreat(&_saveUnreadable);
+    UserDataIO::LoadResult loaded = UserDataIO::Load();
+    _userData = std::move(loaded.data);
+    _readState = loaded.state;
+    _readError = std::move(loaded.why);
     _timers.Clear();
 }
 
 bool UserMan::Save() {
+    if (_readState == SaveReadState::ReadFailed) {
+        log::Error(
+            "--- Save skipped: the save file could not be read at start ({}); it is kept "
+            "as it is ---",
+            _readError);
+        return false;
+    }
     return UserDataIO::Save(_userData);
 }
 

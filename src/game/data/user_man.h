@@ -7,6 +7,7 @@
 #include "framework/core/singleton.h"
 #include "framework/core/timer_data.h"
 #include "game/data/user_data.h"
+#include "game/data/user_data_io.h"
 
 namespace bb {
 
@@ -16,12 +17,21 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
   public:
     // Loads the stored record (or a fresh one) and empties the timer records.
     void Init();
-    // Writes the current record; false when it could not (logged).
+    // Writes the current record; false when it could not (logged). Writes nothing in a run
+    // whose stored save could not be read (ReadFailed), so it is not overwritten.
     bool Save();
 
+    // How the stored save was found by Init.
+    SaveReadState ReadState() const { return _readState; }
+    // The stored save existed but could not be used: set aside or unreadable. The player
+    // starts over with a fresh record.
+    bool SaveUnreadable() const {
+        return _readState == SaveReadState::SetAside || _readState == SaveReadState::ReadFailed;
+    }
+    // What was wrong with it (empty unless SaveUnreadable).
+    const std::string& SaveReadError() const { return _readError; }
+
     const UserData& GetUserData() const { return _userData; }
-    // The stored record could not be read at Init, so this run started a fresh one.
-    bool SaveUnreadable() const { return _saveUnreadable; }
     // Replaces the record in use (debug options, tests); not saved.
     void SetUserData(UserData data) { _userData = std::move(data); }
 
@@ -55,10 +65,11 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
     UserMan() = default;
 
     UserData _userData;
+    SaveReadState _readState = SaveReadState::NoFile;
+    std::string _readError;
     TimerRecordList _timers;
     std::shared_ptr<const Bitmap> _userIcon;
     float _userMoney = 0;
-    bool _saveUnreadable = false;
 };
 
 }  // namespace bb

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/log/log.h"
 
@@ -36,7 +34,8 @@ bool WriteAll(int fd, std::string_view content) {
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -57,26 +56,70 @@ void SyncDirectory(const fs::path& dir) {
 
 const fs::path& DataDir() {
     fs::path& dir = DataDirSlot();
-    if (dir.empty()) dir = DefaultDataDir();
+    if (dir.empty())
+        dir = DefaultDataDir();
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir;
 }
 
-void SetDataDir(const fs::path& dir) { DataDirSlot() = dir; }
+void SetDataDir(const fs::path& dir) {
+    DataDirSlot() = dir;
+}
 
 std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    return ReadFileChecked(path).text;
+}
+
+ReadResult ReadFileChecked(const fs::path& path) {
+    ReadResult result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {  // no file, or no directory to hold one
+            result.missing = true;
+        } else {
+            result.error = std::strerror(errno);
+        }
+        return result;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = std::strerror(errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    result.text = std::move(text);
+    return result;
+}
+
+void RemoveStaleTemporaries(const fs::path& path) {
+    std::error_code ec;
+    const std::string prefix = path.filename().string() + ".tmp";
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // Increments with an error code: a directory that vanishes or cannot be listed is no
+    // reason to stop the game.
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view content) {
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path(), ec);
     std::string tmp = path.string() + ".tmpXXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {

@@ -15,6 +15,20 @@ void SetDataDir(const std::filesystem::path& dir);
 // None when the file is missing or unreadable.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// A whole-file read that tells a missing file from one that exists but cannot be read
+// (permission, I/O error, a directory in its place).
+struct ReadResult {
+    std::optional<std::string> text;  // set when the read succeeded
+    bool missing = false;             // no file at all
+    std::string error;                // why an existing file could not be read
+};
+ReadResult ReadFileChecked(const std::filesystem::path& path);
+
+// Removes the temporary files WriteFileAtomic leaves beside `path` when the process dies
+// mid-write ("<name>.tmp..."). Call it before the first write of a run, when no write of
+// this process can be in flight.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // Replaces the file as a whole: writes a temporary file beside it, flushes it to disk and
 // renames it over the target, so a crash leaves either the old or the new content. False (and
 // one log line) when it could not; the old file is then untouched.

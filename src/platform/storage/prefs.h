@@ -8,7 +8,7 @@
 namespace bb::storage {
 
 class Prefs {
-public:
+  public:
     // The process-wide store, loaded from DataDir()/"prefs.json" on first use.
     static Prefs& Instance();
     // Drops the in-memory state and reloads from the current data directory (tests, --data-dir).
@@ -20,17 +20,19 @@ public:
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
-    // Writes the file if anything changed since the last flush. False when the write failed.
+    // Writes the file if anything changed since the last flush. False when the write failed,
+    // or when the file exists but could not be read at load (it is then left as it is).
     bool Flush();
 
     const std::map<std::string, int>& All() const { return _values; }
 
-private:
+  private:
     void Load();
 
     std::filesystem::path _file;
     std::map<std::string, int> _values;
     bool _dirty = false;
+    std::string _readError;  // set when the file exists but could not be read
 };
 
 }  // namespace bb::storage

@@ -118,6 +118,74 @@ TEST_F(UserDataTest, RepeatedCorruptionKeepsEveryOldFile) {
     EXPECT_EQ(contents, (std::vector<std::string>{"{1", "{2"}));
 }
 
+// A level the game could never have written (below 0, above the highest level, or the
+// overflowed counter of an older build) is treated like unreadable content.
+TEST_F(UserDataTest, LevelOutOfRangeIsKeptAsideAndStartsOver) {
+    const char* const cases[] = {R"({"level": -1, "userName": "Ann"})", R"({"level": -2147483648})",
+                                 R"({"level": 1000000001})", R"({"level": 2147483647})"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        testing::TempDataDir own;
+        WriteRaw(own.Path() / "block_saved_user_data.bin", text);
+        log::Capture capture;
+        UserMan& user = UserMan::Instance();
+        user.Init();
+        EXPECT_EQ(user.GameLevel(), 1);
+        EXPECT_EQ(user.GetUserData().userName, "User01");
+        EXPECT_EQ(user.ReadState(), SaveReadState::SetAside);
+        EXPECT_TRUE(user.SaveUnreadable());
+        EXPECT_NE(user.SaveReadError().find("out of range"), std::string::npos);
+        EXPECT_EQ(capture.Count(), 1u);
+        const auto aside = AsideFiles(own.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(storage::ReadFile(aside[0]), text);
+        // The fresh record is saved normally afterwards.
+        ASSERT_TRUE(user.Save());
+        EXPECT_EQ(UserDataIO::LoadOrCreat().level, 1);
+    }
+    for (const char* text : {R"({"level": 0})", R"({"level": 1000000000})"}) {
+        SCOPED_TRACE(text);
+        testing::TempDataDir own;
+        WriteRaw(own.Path() / "block_saved_user_data.bin", text);
+        UserMan::Instance().Init();
+        EXPECT_EQ(UserMan::Instance().ReadState(), SaveReadState::Loaded);
+        EXPECT_FALSE(UserMan::Instance().SaveUnreadable());
+        EXPECT_TRUE(AsideFiles(own.Path()).empty());
+    }
+}
+
+TEST_F(UserDataTest, ReadStateTellsNoFileFromLoaded) {
+    UserMan& user = UserMan::Instance();
+    user.Init();
+    EXPECT_EQ(user.ReadState(), SaveReadState::NoFile);
+    EXPECT_FALSE(user.SaveUnreadable());
+    ASSERT_TRUE(user.Save());
+    user.Init();
+    EXPECT_EQ(user.ReadState(), SaveReadState::Loaded);
+}
+
+// A save that exists but cannot be read (here: something that is not a readable file in its
+// place) is not corrupt content: it stays where it is, the run plays with a fresh record and
+// never writes over it.
+TEST_F(UserDataTest, ReadErrorKeepsTheFileAndWritesNothing) {
+    fs::create_directories(SaveFile() / "progress");
+    WriteRaw(SaveFile() / "progress" / "level", "41");
+    log::Capture capture;
+    UserMan& user = UserMan::Instance();
+    user.Init();
+    EXPECT_EQ(user.ReadState(), SaveReadState::ReadFailed);
+    EXPECT_TRUE(user.SaveUnreadable());
+    EXPECT_FALSE(user.SaveReadError().empty());
+    EXPECT_EQ(user.GameLevel(), 1);
+    EXPECT_EQ(capture.Count(), 1u);
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    user.SetGameLevel(5);
+    capture.Clear();
+    EXPECT_FALSE(user.Save());
+    EXPECT_EQ(capture.CountContaining("Save skipped"), 1u);
+    EXPECT_EQ(storage::ReadFile(SaveFile() / "progress" / "level"), "41");
+}
+
 TEST_F(UserDataTest, EmptyFileGivesFreshRecordSilently) {
     WriteRaw(SaveFile(), "");
     log::Capture capture;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
@@ -10,7 +13,7 @@ namespace fs = std::filesystem;
 using namespace bb;
 
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("bb_storage_" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -26,7 +29,8 @@ TEST_F(StorageTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
     ASSERT_TRUE(storage::WriteFileAtomic(file, "second"));
     EXPECT_EQ(storage::ReadFile(file).value(), "second");
     int entries = 0;
-    for (auto& e : fs::directory_iterator(dir)) ++entries, (void)e;
+    for (auto& e : fs::directory_iterator(dir))
+        ++entries, (void)e;
     EXPECT_EQ(entries, 1);
 }
 
@@ -67,4 +71,56 @@ TEST_F(StorageTest, DataDirFollowsXdgUnlessOverridden) {
     EXPECT_TRUE(fs::is_directory(dir / "ballbloom"));
     storage::SetDataDir(dir / "custom");
     EXPECT_EQ(storage::DataDir(), dir / "custom");
+}
+
+TEST_F(StorageTest, CheckedReadTellsMissingFromUnreadable) {
+    std::ofstream(dir / "text.txt") << "hello";
+    fs::create_directories(dir / "folder");
+    const auto present = storage::ReadFileChecked(dir / "text.txt");
+    EXPECT_EQ(present.text, "hello");
+    EXPECT_FALSE(present.missing);
+    const auto missing = storage::ReadFileChecked(dir / "nothing.txt");
+    EXPECT_FALSE(missing.text);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_TRUE(missing.error.empty());
+    // A directory where the file should be opens but cannot be read: an error, not missing.
+    const auto folder = storage::ReadFileChecked(dir / "folder");
+    EXPECT_FALSE(folder.text);
+    EXPECT_FALSE(folder.missing);
+    EXPECT_FALSE(folder.error.empty());
+    // Below a file there can be no file at all.
+    const auto underFile = storage::ReadFileChecked(dir / "text.txt" / "inner");
+    EXPECT_FALSE(underFile.text);
+    EXPECT_TRUE(underFile.missing);
+}
+
+// Writes cut short by a kill leave "prefs.json.tmpXXXXXX" beside the file; the next start
+// removes them and nothing else.
+TEST_F(StorageTest, PrefsRemoveTemporariesOfInterruptedWrites) {
+    std::ofstream(dir / "prefs.json") << R"({"sound_enable_flag": 0})";
+    for (const char* name : {"prefs.json.tmpA1b2C3", "prefs.json.tmp", "prefs.json.tmpzzzzzz"})
+        std::ofstream(dir / name) << "{\"half";
+    for (const char* name : {"prefs.jsonx", "other.tmp1", "block_saved_user_data.bin"})
+        std::ofstream(dir / name) << "keep";
+    storage::Prefs prefs(dir / "prefs.json");
+    EXPECT_EQ(prefs.GetInt("sound_enable_flag", 9), 0);
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"block_saved_user_data.bin", "other.tmp1",
+                                              "prefs.json", "prefs.jsonx"}));
+}
+
+// A preferences file that exists but cannot be read is kept for a later run: defaults now,
+// one line, and no write over it.
+TEST_F(StorageTest, UnreadablePrefsFileIsNeverOverwritten) {
+    fs::create_directories(dir / "prefs.json" / "inside");
+    log::Capture capture;
+    storage::Prefs prefs(dir / "prefs.json");
+    EXPECT_EQ(capture.Count(), 1u);
+    prefs.SetInt("sound_enable_flag", 1);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(capture.Count(), 2u);
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json" / "inside"));
 }

@@ -99,8 +99,12 @@ void LevelProgression::LoadNormalLevels() {
 }
 
 void LevelProgression::GotoNextLevel() {
-    ++_curLevelId;
-    ++_headLevelId;
+    // The counters stop at the highest level a record may hold rather than overflow; the loop
+    // table keeps serving layouts there.
+    if (_curLevelId < UserData::MAX_LEVEL)
+        ++_curLevelId;
+    if (_headLevelId < UserData::MAX_LEVEL)
+        ++_headLevelId;
     if (_user.GameState() != GAME_STATE_START) {
         if (_headLevelId <= _headConfig.Count()) {
             SelectFrom(_headConfig, _headLevelId);

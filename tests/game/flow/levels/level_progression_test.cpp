@@ -98,6 +98,21 @@ TEST_F(ProgressionTest, NewPlayerPlaysTheFirstTableThenTheLoop) {
     }
 }
 
+// The level counter stops at the highest level a record may hold instead of overflowing
+// into negative levels that have no layout.
+TEST_F(ProgressionTest, LevelCounterStopsAtTheHighestLevel) {
+    for (const int saved : {UserData::MAX_LEVEL - 1, UserData::MAX_LEVEL}) {
+        SCOPED_TRACE(saved);
+        StartWithSavedLevel(saved);
+        for (int i = 0; i < 3; ++i) {
+            progression->GotoNextLevel();
+            EXPECT_EQ(progression->CurLevelId(), UserData::MAX_LEVEL);
+            ASSERT_TRUE(progression->CurLevelConfig().has_value());
+            EXPECT_TRUE(progression->CurLevelConfig()->Tiles().has_value());
+        }
+    }
+}
+
 TEST_F(ProgressionTest, LogLinesCarryTheEntryAndTheTableCount) {
     log::Capture capture;
     StartWithSavedLevel(29);
