@@ -161,6 +161,20 @@ void SoundMan::PlayMusic(const AudioClipPtr& clip, float delay) {
     audio.PlayMusic(delay > 0 ? delay : 0.0);
 }
 
+void SoundMan::SetAppPaused(bool paused) {
+    AudioDevice& audio = Audio();
+    if (paused) {
+        if (!_musicPausedByApp && audio.IsMusicPlaying()) {
+            audio.PauseMusic();
+            _musicPausedByApp = true;
+        }
+    } else if (_musicPausedByApp) {
+        _musicPausedByApp = false;
+        if (_enableMusic)
+            audio.ResumeMusic();
+    }
+}
+
 void SoundMan::StopMusic() {
     Audio().StopMusic();
 }

@@ -83,6 +83,9 @@ class SoundMan : public GSingleton<SoundMan> {
     void PlayMusic(const AudioClipPtr& clip, float delay = 0);
     // Stops the channel; the current clip stays.
     void StopMusic();
+    // The app went to the background (true) or came back: the music pauses while it is away
+    // and resumes where it was, if it was playing when the app left.
+    void SetAppPaused(bool paused);
     static std::string GetBGMKey(std::string_view name) { return SFXPath::GetPath(name); }
     // True once the music channel has a clip.
     bool IsBGMStarted() const;
@@ -109,6 +112,7 @@ class SoundMan : public GSingleton<SoundMan> {
     std::vector<PendingRelease> _releases;
     int _releaseHook = 0;
     std::uint64_t _playRequests = 0;
+    bool _musicPausedByApp = false;
 };
 
 }  // namespace bb

@@ -13,6 +13,7 @@
 #include "platform/loop/drivers.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/render/canvas.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/version.h"
 
 namespace bb {
@@ -143,6 +144,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
 GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> sdl,
                        std::unique_ptr<SurfaceRenderer> surface)
     : _window(window), _sdl(std::move(sdl)), _surface(std::move(surface)) {
+    // Making the renderer may recreate the window (hidden, then shown again): those events
+    // are no pause of the app.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     SyncSize();
 }
 
@@ -207,23 +212,37 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             _closeRequested = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _visible = false;
+                    SetPaused(true);
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     _visible = true;
                     _forceDraw = true;
+                    SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     _forceDraw = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.Reset();  // a release outside the window never arrives
+                    SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetFocused(true);
                     break;
                 default:
                     break;
@@ -255,6 +274,23 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The app's pause and focus notices, once per change: window systems repeat some of these
+// events (hidden, then minimised) and a repeat must not save or pause twice.
+void GameWindow::SetPaused(bool paused) {
+    if (paused == _paused)
+        return;
+    _paused = paused;
+    log::Info("window: app {}", paused ? "paused" : "resumed");
+    Scene::Instance().NotifyPause(paused);
+}
+
+void GameWindow::SetFocused(bool focused) {
+    if (focused == _focused)
+        return;
+    _focused = focused;
+    Scene::Instance().NotifyFocus(focused);
 }
 
 void GameWindow::DrawNow() {

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window: an SDL window with its renderer, turning SDL events into input (mouse,
 // touch, keys), screen size changes and quit requests, and drawing the scene only when it
-// changed since the last frame shown. A hidden or minimised window draws nothing.
+// changed since the last frame shown. A hidden or minimised window draws nothing. Hiding,
+// minimising or sending the app to the background gives the scene's pause notice (restoring
+// it, the resume); losing and gaining keyboard focus gives the focus notices.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,6 +51,8 @@ class GameWindow {
     bool QuitRequested() const;
     // Not hidden and not minimised.
     bool Visible() const { return _visible; }
+    // The last pause notice sent was a pause (not followed by a resume).
+    bool Paused() const { return _paused; }
 
     // Draws and shows the scene when it changed since the last frame shown (or when forced by
     // an exposure or a resize): with the software renderer only the changed areas. True when
@@ -81,6 +85,8 @@ class GameWindow {
     void SyncSize();
     Renderer& Output();
     void DrawNow();
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
 
     SDL_Window* _window;
     std::unique_ptr<SdlRenderer> _sdl;  // one of the two
@@ -92,6 +98,8 @@ class GameWindow {
     long long _totalDrawnArea = 0;
     std::function<void(int, int)> _resizeListener;
     bool _visible = true;
+    bool _paused = false;
+    bool _focused = true;
     bool _closeRequested = false;
     bool _forceDraw = true;
     std::uint64_t _drawnVersion = 0;

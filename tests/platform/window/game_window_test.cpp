@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/button.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
@@ -14,6 +17,35 @@
 #include "platform/window/game_window.h"
 
 using namespace bb;
+
+namespace {
+
+// Records the app notices the scene hands out.
+class NoticeRecorder final : public Behaviour {
+  public:
+    const char* TypeName() const override { return "NoticeRecorder"; }
+    std::shared_ptr<Component> Clone() const override { return nullptr; }
+    std::vector<std::string>* out = nullptr;
+
+  protected:
+    void OnApplicationPause(bool paused) override { out->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { out->push_back(focused ? "focus" : "blur"); }
+};
+
+void PushWindowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    SDL_PushEvent(&e);
+}
+
+void PushAppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 // SDL's dummy video driver gives a real window object without a display. Every case runs
 // with both ways of drawing: SDL's renderer and ours into the window surface.
@@ -196,6 +228,33 @@ TEST_P(GameWindowTest, RedrawsWhatChangedOrTheWholeFrame) {
     dot->SetColor({1, 1, 0, 1});
     EXPECT_FALSE(window->DrawIfChanged());
     EXPECT_EQ(window->FramesDrawn(), 3u);
+}
+
+// Hiding, minimising and the background events pause the app (once per change, however many
+// of them arrive); showing and restoring resume it; focus changes give the focus notices.
+TEST_P(GameWindowTest, WindowEventsGiveTheAppsPauseAndFocusNotices) {
+    std::vector<std::string> notices;
+    Node::Create("app")->AddComponent<NoticeRecorder>()->out = &notices;
+    window->PumpEvents();  // opening the window is no pause
+    EXPECT_EQ(notices, std::vector<std::string>{});
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window->PumpEvents();
+    EXPECT_TRUE(window->Paused());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->PumpEvents();
+    EXPECT_FALSE(window->Paused());
+    PushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+    PushAppEvent(SDL_APP_DIDENTERBACKGROUND);
+    PushAppEvent(SDL_APP_WILLENTERFOREGROUND);
+    PushAppEvent(SDL_APP_DIDENTERFOREGROUND);
+    window->PumpEvents();
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"pause", "resume", "blur", "focus", "pause", "resume"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, GameWindowTest,

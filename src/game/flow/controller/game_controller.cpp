@@ -342,6 +342,7 @@ void GameController::SaveGame(bool forceSave) {
 
 void GameController::OnApplicationPause(bool paused) {
     RedPacket().SetPaused(paused);
+    Sound().SetAppPaused(paused);
     if (paused)
         SaveGame(false);
 }

@@ -1,0 +1,177 @@
+// The real program in a real window on a virtual X display: unmapping its window (what a
+// window manager does on minimising) must pause the game and write the save at once.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool OnPath(const char* tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && ::access((fs::path(dir) / tool).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Starts a program; its standard error (and output) go to `logFile`.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& logFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const std::string& kv : env)
+            ::putenv(const_cast<char*>(kv.c_str()));
+        const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (log >= 0) {
+            ::dup2(log, STDOUT_FILENO);
+            ::dup2(log, STDERR_FILENO);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0)
+            ::dup2(null, STDIN_FILENO);
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The save is replaced whole at every write, so a new write shows as a new inode.
+ino_t Inode(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+template <class Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (pred())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return pred();
+}
+
+class WindowPauseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb") || !OnPath("xdotool"))
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
+        char pattern[] = "/tmp/bb_e2e_window_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        // Xvfb picks a free display itself and writes its number to this pipe.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        xvfb = ::fork();
+        if (xvfb == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1000x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
+    }
+    void TearDown() override {
+        Stop(game);
+        Stop(xvfb);
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+
+    fs::path dir;
+    std::string display;
+    pid_t xvfb = -1;
+    pid_t game = -1;
+};
+
+TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"has_show_guide_money": 1})";
+    const fs::path save = data / "block_saved_user_data.bin";
+    const fs::path log = dir / "game.log";
+    const std::vector<std::string> env{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                       "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const auto launched = Clock::now();
+    game = Spawn({BB_BALLBLOOM, "--data-dir", data.string(), "--seed", "5"}, env, log);
+    ASSERT_GT(game, 0);
+    // The first level's board entry writes the save (a forced save).
+    ASSERT_TRUE(WaitFor([&] { return Inode(save) != 0; }, std::chrono::seconds(40)))
+        << ReadText(log);
+    // Pause saves are throttled to one per 3 s of run time; be past the first 3 s.
+    std::this_thread::sleep_until(launched + std::chrono::milliseconds(4500));
+    const ino_t before = Inode(save);
+    const std::string unmapLog = (dir / "xdotool.log").string();
+    const pid_t unmap = Spawn(
+        {"xdotool", "search", "--sync", "--name", "Ball Bloom", "windowunmap", "--sync", "%@"}, env,
+        unmapLog);
+    int status = 0;
+    ::waitpid(unmap, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(unmapLog);
+    const auto unmapped = Clock::now();
+    EXPECT_TRUE(WaitFor([&] { return Inode(save) != before; }, std::chrono::seconds(1)))
+        << "no save within a second of unmapping\n"
+        << ReadText(log);
+    EXPECT_LE(Clock::now() - unmapped, std::chrono::milliseconds(1100));
+    EXPECT_NE(ReadText(log).find("window: app paused"), std::string::npos);
+    const auto saved = nlohmann::json::parse(ReadText(save), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["level"], 1);
+}
+
+}  // namespace
