@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/loop/clock.h"
+
 namespace bb::app {
 namespace {
 
@@ -78,7 +80,8 @@ const std::map<std::string, Flag>& Flags() {
          {true,
           [](Options& o, const std::string& v) {
               o.dataDir = v;
-              return std::string();
+              // An empty path would silently fall back to the home data directory.
+              return v.empty() ? std::string("--data-dir needs a directory") : std::string();
           }}},
         {"--seed",
          {true,
@@ -92,9 +95,12 @@ const std::map<std::string, Flag>& Flags() {
         {"--time-scale",
          {true,
           [](Options& o, const std::string& v) {
+              // 0 freezes game time; a positive scale below 0.01 would make every wait for
+              // game time last for ever in practice.
               float scale = 0;
-              if (!ParseNumber(v, scale) || !std::isfinite(scale) || scale < 0 || scale > 100) {
-                  return std::string("--time-scale needs a number from 0 to 100");
+              if (!ParseNumber(v, scale) || !std::isfinite(scale) ||
+                  (scale != 0 && (scale < Clock::kMinTimeScale || scale > Clock::kMaxTimeScale))) {
+                  return std::string("--time-scale needs 0 or a number from 0.01 to 100");
               }
               o.timeScale = scale;
               return std::string();
@@ -175,7 +181,7 @@ const char* Usage() {
            "  --window WxH          window (or headless screen) size in pixels\n"
            "  --data-dir DIR        where the save file and settings live\n"
            "  --seed N              seed the random generator\n"
-           "  --time-scale X        game speed factor (1 is normal)\n"
+           "  --time-scale X        game speed factor: 1 is normal, 0.01 to 100, or 0 (frozen)\n"
            "  --script FILE|-       run automation commands (one a line, JSON answers on\n"
            "                        stdout); frames advance only as the script says\n"
            "  --sdk stub|ios|android  the SDK backend (default stub)\n"

@@ -37,6 +37,8 @@ TEST(Options, UnderstoodCommandLines) {
          }},
         {{"--time-scale", "0.5"}, [](const Options& o) { EXPECT_FLOAT_EQ(o.timeScale, 0.5f); }},
         {{"--time-scale", "0"}, [](const Options& o) { EXPECT_FLOAT_EQ(o.timeScale, 0); }},
+        {{"--time-scale", "0.01"}, [](const Options& o) { EXPECT_FLOAT_EQ(o.timeScale, 0.01f); }},
+        {{"--time-scale", "100"}, [](const Options& o) { EXPECT_FLOAT_EQ(o.timeScale, 100); }},
         // --help wins over what else is missing
         {{"--headless", "--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
     };
@@ -66,8 +68,15 @@ TEST(Options, RefusedCommandLinesSayWhy) {
         {{"--window", "10x10"}, "--window needs WxH, each 64..8192"},
         {{"--window", "720x99999"}, "--window needs WxH, each 64..8192"},
         {{"--seed", "-1"}, "--seed needs a whole number"},
-        {{"--time-scale", "nan"}, "--time-scale needs a number from 0 to 100"},
-        {{"--time-scale", "-1"}, "--time-scale needs a number from 0 to 100"},
+        {{"--time-scale", "nan"}, "--time-scale needs 0 or a number from 0.01 to 100"},
+        {{"--time-scale", "-1"}, "--time-scale needs 0 or a number from 0.01 to 100"},
+        // A tiny positive scale would make every wait for game time endless.
+        {{"--time-scale", "1e-6"}, "--time-scale needs 0 or a number from 0.01 to 100"},
+        {{"--time-scale", "0.009"}, "--time-scale needs 0 or a number from 0.01 to 100"},
+        {{"--time-scale", "100.5"}, "--time-scale needs 0 or a number from 0.01 to 100"},
+        // An empty directory would silently mean the home data directory.
+        {{"--data-dir", ""}, "--data-dir needs a directory"},
+        {{"--data-dir="}, "--data-dir needs a directory"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) {

@@ -65,6 +65,20 @@ std::vector<std::string_view> Split(std::string_view s) {
     return words;
 }
 
+// At most the first 80 characters of a script's text, for an error answer: a long line is
+// not echoed back whole. Cut at a character boundary, so the answer stays valid UTF-8.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kMaxQuoted = 80;
+    std::size_t end = 0, chars = 0;
+    while (end < text.size() && chars < kMaxQuoted) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        ++chars;
+    }
+    return end < text.size() ? std::string(text.substr(0, end)) + "..." : std::string(text);
+}
+
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     if (text.empty())
@@ -171,7 +185,7 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
     };
     const auto it = handlers.find(name);
     if (it == handlers.end())
-        return Error("unknown command '" + std::string(name) + "'");
+        return Error("unknown command '" + Quoted(name) + "'");
     return (this->*(it->second))(rest, args);
 }
 
@@ -238,10 +252,10 @@ ScriptDriver::Json ScriptDriver::CmdClick(std::string_view, const Args& args) {
         return Error("click needs a node path");
     Node* node = ResolveNodePath(args[1]);
     if (!node)
-        return Error("no node at " + std::string(args[1]));
+        return Error("no node at " + Quoted(args[1]));
     Button* button = node->GetComponent<Button>();
     if (!button)
-        return Error("no button at " + std::string(args[1]));
+        return Error("no button at " + Quoted(args[1]));
     if (!node->ActiveInHierarchy())
         return Error("button is inactive");
     if (!button->IsInteractable())
@@ -276,7 +290,7 @@ ScriptDriver::Json ScriptDriver::CmdStub(std::string_view rest, const Args& args
     if (value == "\"\"")
         value = {};
     if (!TamselBusiSDKStub::SetSetting(args[1], value))
-        return Error("stub has no setting " + std::string(args[1]) + " taking that value");
+        return Error("stub has no setting " + Quoted(args[1]) + " taking that value");
     return Ok();
 }
 
@@ -372,7 +386,7 @@ ScriptDriver::Json ScriptDriver::CmdTree(std::string_view, const Args& args) {
         return Error("tree takes at most one path");
     Node* node = args.size() == 2 ? ResolveNodePath(args[1]) : UiRoot();
     if (!node)
-        return Error(args.size() == 2 ? "no node at " + std::string(args[1]) : "no UI root yet");
+        return Error(args.size() == 2 ? "no node at " + Quoted(args[1]) : "no UI root yet");
     return Json{{"tree", NodeTree(*node)}};
 }
 
@@ -449,14 +463,14 @@ ScriptDriver::Json ScriptDriver::CmdUntil(std::string_view, const Args& args) {
     }
     const Clock& clock = Clock::Instance();
     const double start = clock.Time();
-    // With time scale 0 no game time passes: the limit then counts frames of the fixed step.
-    const auto frameCap = static_cast<std::int64_t>(std::ceil(limit / kFrameStep)) + 1;
+    // With time scale 0 no game time passes, and a very slow scale hardly any: the limit then
+    // also counts frames of the fixed step.
+    const std::int64_t frameCap = HeadlessDriver::FrameBudget(limit);
     std::int64_t frames = 0;
     while (!holds()) {
         const bool timeUp = clock.Time() - start >= limit - 1e-9;
-        const bool frozenUp = clock.TimeScale() <= 0 && frames >= frameCap;
-        if (timeUp || frozenUp)
-            return Error("timed out: " + std::string(cond) + " after " + std::to_string(frames) +
+        if (timeUp || frames >= frameCap)
+            return Error("timed out: " + Quoted(cond) + " after " + std::to_string(frames) +
                          " frames");
         StepFrames(1);
         ++frames;

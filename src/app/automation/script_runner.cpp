@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -81,6 +82,11 @@ int RunScript(const ScriptRun& run) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (run.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(run.script, ec)) {
+            log::Error("script: {} is a directory, not a script", run.script.string());
+            return 2;
+        }
         file.open(run.script);
         if (!file) {
             log::Error("script: cannot read {}", run.script.string());

@@ -24,6 +24,10 @@ class Clock {
     // Frames begun so far; the first frame is 1.
     std::int64_t FrameCount() const { return _frameCount; }
 
+    // The range of game speeds the command line accepts besides 0 (frozen).
+    static constexpr float kMinTimeScale = 0.01f;
+    static constexpr float kMaxTimeScale = 100.0f;
+
     float TimeScale() const { return _timeScale; }
     // Negative or non-finite scales are treated as 0. Takes effect at the next frame.
     void SetTimeScale(float scale);

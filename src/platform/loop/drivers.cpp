@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <thread>
 
 #include "platform/log/log.h"
@@ -48,13 +49,30 @@ std::int64_t HeadlessDriver::RunSeconds(double seconds) {
     }
     FrameLoop& loop = FrameLoop::Instance();
     const double start = clock.Time();
+    const std::int64_t budget = FrameBudget(seconds);
     std::int64_t frames = 0;
     // Stops early if a frame sets the time scale to 0, since game time could not pass.
     while (clock.Time() - start < seconds - kTimeTolerance && clock.TimeScale() > 0) {
+        if (frames >= budget) {
+            log::Warning("Time scale {} is too slow: stopped after {} frames for {} s",
+                         clock.TimeScale(), frames, seconds);
+            break;
+        }
         loop.Step(kFrameStep);
         ++frames;
     }
     return frames;
+}
+
+std::int64_t HeadlessDriver::FrameBudget(double seconds) {
+    if (!(seconds > 0))
+        return 0;
+    const double scale = Clock::Instance().TimeScale();
+    const double perFrame =
+        kFrameStep * (scale > 0 ? std::max<double>(scale, Clock::kMinTimeScale) : 1.0);
+    const double frames = std::ceil(seconds / perFrame - 1e-6) + 1;
+    return frames >= 9.0e18 ? std::numeric_limits<std::int64_t>::max()
+                            : static_cast<std::int64_t>(frames);
 }
 
 RealtimeDriver::RealtimeDriver(TickCallback tick)

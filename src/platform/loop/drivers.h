@@ -14,8 +14,12 @@ class HeadlessDriver {
     void RunFrames(std::int64_t n);
     // Runs frames until `seconds` of scaled game time have passed (1e-9 s tolerance); returns
     // the number of frames run. With time scale 0 no game time can pass: it then runs the
-    // frames that many real seconds take and logs a warning.
+    // frames that many real seconds take and logs a warning. Never more than FrameBudget.
     std::int64_t RunSeconds(double seconds);
+    // The most frames `seconds` of game time may take: at the current time scale, but never
+    // slower than Clock::kMinTimeScale (so a tiny scale cannot make a wait endless); at scale
+    // 0, the frames of that many real seconds.
+    static std::int64_t FrameBudget(double seconds);
 };
 
 struct TickControl {

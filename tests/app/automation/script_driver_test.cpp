@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -512,4 +513,38 @@ TEST_F(DriverTest, PerfReportsProcessCosts) {
     EXPECT_GT(perf["cpu_ms"].get<double>(), 0);
     EXPECT_GT(perf["peak_rss_kb"].get<std::int64_t>(), 0);
     EXPECT_EQ(perf["frame"], Clock::Instance().FrameCount());
+}
+
+// A scale far below the slowest the command line allows (set by the game itself, say) must
+// not make a wait for game time endless: the frames a wait may take are bounded too.
+TEST_F(DriverTest, WaitsForGameTimeEndAtATinyTimeScale) {
+    game->playingFromFrame = std::numeric_limits<std::int64_t>::max();
+    for (const char* command : {"seconds 0.5", "until playing 0.5"}) {
+        SCOPED_TRACE(command);
+        Clock::Instance().SetTimeScale(1e-6f);
+        FrameLoop::Instance().Step(0);
+        const auto before = Clock::Instance().FrameCount();
+        Ask(command);
+        // 0.5 s at the slowest allowed scale (0.01) is 3000 frames of 1/60 s.
+        EXPECT_LE(Clock::Instance().FrameCount() - before, 3002);
+        EXPECT_GE(Clock::Instance().FrameCount() - before, 30);
+    }
+}
+
+// An error names at most the first 80 characters of what it quotes.
+TEST_F(DriverTest, ErrorsQuoteAtMostEightyCharactersOfTheLine) {
+    const std::string longWord(5000, 'x');
+    const std::string wide = std::string(79, 'a') + "关关关关";
+    for (const std::string& line :
+         {longWord, "click " + longWord, "tree " + longWord, "stub " + longWord + " 1",
+          "until popup:" + longWord + " 0", wide}) {
+        const Json answer = Ask(line);
+        ASSERT_TRUE(answer.contains("error")) << line.substr(0, 40);
+        const std::string why = answer["error"];
+        EXPECT_LT(why.size(), 160u) << why;
+        EXPECT_EQ(why.find(std::string(81, 'x')), std::string::npos) << why;
+    }
+    const std::string wideWhy = Ask(wide)["error"];
+    EXPECT_NE(wideWhy.find(std::string(79, 'a') + "关..."), std::string::npos) << wideWhy;
+    EXPECT_EQ(Ask("jump")["error"], "unknown command 'jump'");
 }
