@@ -273,7 +273,9 @@ fs::path FindAssetFile(const fs::path& root, const std::string& key, const std::
 AssetLoadHandle AssetStore::LoadAssetAsync(const std::string& address, LoadCallback onDone) {
     auto handle = std::make_shared<AssetLoad>();
     handle->what = address;
-    const auto [key, name] = SplitAddress(address);
+    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    auto split = SplitAddress(address);
+    const std::string key = std::move(split.first), name = std::move(split.second);
     Impl::Job job{handle, std::move(onDone), nullptr, nullptr};
     job.work = [root = _root, key, name](AssetLoad& load) {
         const fs::path file = FindAssetFile(root, key, name);
@@ -298,7 +300,8 @@ AssetLoadHandle AssetStore::InstantiateAsync(const std::string& address,
                                              std::shared_ptr<Node> parent, LoadCallback onDone) {
     auto handle = std::make_shared<AssetLoad>();
     handle->what = address;
-    const auto [key, name] = SplitAddress(address);
+    auto split = SplitAddress(address);
+    const std::string key = std::move(split.first), name = std::move(split.second);
     const std::string cacheKey = key + "/" + name;
     std::weak_ptr<Node> weakParent = parent;
     const bool hadParent = parent != nullptr;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
@@ -102,9 +105,22 @@ std::shared_ptr<Bitmap> HalveBitmap(const Bitmap& source) {
 
 namespace {
 
+// A number of the description; 0 when absent or not a number, and NaN (refused by every
+// check) when out of the range of a float, where narrowing it would be undefined.
 float Number(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
+    if (it == j.end() || !it->is_number())
+        return 0.0f;
+    const double value = it->get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(value);
+}
+
+// The image must be a plain file name in the atlas's own folder.
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace
@@ -121,7 +137,7 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
     }
     const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") ||
-        !doc["image"].is_string()) {
+        !doc["image"].is_string() || !PlainFileName(doc["image"].get<std::string>())) {
         log::Warning("<color=orange>--- Atlas {}: not an atlas description</color>", name);
         return nullptr;
     }
@@ -155,8 +171,10 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
         sprite->name = nameIt != s.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
         const float x = Number(s, "x"), y = Number(s, "y");
         const float w = Number(s, "w"), h = Number(s, "h");
-        if (sprite->name.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > packagedW ||
-            y + h > packagedH) {
+        // Written so that NaN fails: every comparison with it is false.
+        const bool inside =
+            w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= packagedW && y + h <= packagedH;
+        if (sprite->name.empty() || !inside) {
             log::Warning("<color=orange>--- Atlas {}: sprite '{}' has a bad rectangle</color>",
                          name, sprite->name);
             continue;
@@ -165,8 +183,13 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
         sprite->pixelsPerUnit = unitScale;
         if (s.contains("border") && s["border"].is_object()) {
             const json& b = s["border"];
-            sprite->border = {Number(b, "left") * sx, Number(b, "bottom") * sy,
-                              Number(b, "right") * sx, Number(b, "top") * sy};
+            // A border is drawn as given; an unusable value is no border on that side.
+            const auto edge = [&b](const char* key) {
+                const float v = Number(b, key);
+                return std::isfinite(v) && v > 0 ? v : 0.0f;
+            };
+            sprite->border = {edge("left") * sx, edge("bottom") * sy, edge("right") * sx,
+                              edge("top") * sy};
         }
         sprites.push_back(std::move(sprite));
     }
