@@ -24,6 +24,9 @@ class ScriptProcess {
     // Closes the program's input, reads the rest of its output and returns its exit code.
     int Finish();
 
+    // The program's process id (for a test that kills it); -1 when it did not start.
+    pid_t Pid() const { return _pid; }
+
     // Every line the program wrote to standard output so far.
     const std::vector<std::string>& Lines() const { return _lines; }
 
