@@ -158,3 +158,23 @@ TEST_F(ProcessTest, BadCommandLinesAndUnreadableScriptsFail) {
         EXPECT_TRUE(p.Lines().empty()) << c.extra.back();
     }
 }
+
+// A script path that is a directory, or an empty data directory, is a mistake on the command
+// line: exit code 2 and no answers, not a silent success.
+TEST_F(ProcessTest, DirectoryScriptAndEmptyDataDirExitWithCodeTwo) {
+    std::filesystem::create_directories(dir / "scripts");
+    {
+        ScriptProcess p(Args(1, {"--script", (dir / "scripts").string()}),
+                        (dir / "stderr.txt").string());
+        EXPECT_EQ(p.Finish(), 2);
+        EXPECT_TRUE(p.Lines().empty());
+        EXPECT_NE(Stderr().find("is a directory"), std::string::npos) << Stderr();
+    }
+    {
+        ScriptProcess p({"--headless", "--data-dir", "", "--script", "-"},
+                        (dir / "stderr.txt").string());
+        EXPECT_EQ(p.Finish(), 2);
+        EXPECT_TRUE(p.Lines().empty());
+        EXPECT_NE(Stderr().find("--data-dir needs a directory"), std::string::npos) << Stderr();
+    }
+}

@@ -97,6 +97,25 @@ TEST_F(SoundManTest, MusicPausesWhenTurnedOffAndRestartsFromItsStart) {
     EXPECT_EQ(device->MusicClip()->name, "bgm");
 }
 
+// The app going to the background pauses the music where it is; coming back resumes it.
+// Music that was not playing stays silent, and a repeated notice changes nothing.
+TEST_F(SoundManTest, AppPauseHoldsTheMusicAndResumeContinuesIt) {
+    sound().Init();
+    sound().PlayMusic(SoundMan::GetBGMKey("bgm"));
+    Advance(1.0);
+    sound().SetAppPaused(true);
+    sound().SetAppPaused(true);
+    EXPECT_FALSE(device->IsMusicPlaying());
+    Advance(2.0);
+    sound().SetAppPaused(false);
+    EXPECT_TRUE(device->IsMusicPlaying());
+    EXPECT_NEAR(device->MusicPosition(), 1.0, 1e-6);
+    sound().SetMusicEnabled(false);
+    sound().SetAppPaused(true);
+    sound().SetAppPaused(false);
+    EXPECT_FALSE(device->IsMusicPlaying());
+}
+
 TEST_F(SoundManTest, TurningMusicOnWithoutACurrentClipResumesTheChannel) {
     sound().Init();
     sound().PlayMusic("sounds/bgm");
