@@ -18,11 +18,17 @@ import sys
 import tempfile
 import time
 
+# Buttons that close the popups a long run meets (as bench/e2e/autoplay.py: the offers are
+# claimed), and the popups that close by themselves.
 CLOSERS = {
     "popup_guide_money": "btn_play",
     "popup_first_flower": "btn_close",
     "popup_first_withdraw_claim": "btn_go",
+    "popup_combine_money": "btn_reward",
+    "popup_huanchong_money": "btn_reward",
+    "popup_huanchong_money_fail": "btn_continue",
 }
+TIMED = {"popup_money", "popup_toast"}
 
 BUSINESS_ACTIONS = ["redpacket_config", "redpacket_got", "wxbind", "toast", "withdraw_redot",
                     "play_sound", "lucky_result", "sync_amount", "synthetic_count"]
@@ -85,6 +91,13 @@ class Game:
             if not (len(answer) == 1 and "log" in answer):
                 return answer
 
+    def close_popups(self, popups):
+        for name in popups:
+            if name in TIMED:
+                self.ask("until nopopup 5")
+                return
+            self.ask(f"click {name}/{CLOSERS.get(name, 'btn_close')}")
+
     def rss_kib(self):
         try:
             with open(f"/proc/{self.proc.pid}/status") as status:
@@ -130,6 +143,7 @@ def main():
         game = Game(opts.binary, ["--data-dir", os.path.join(data_dir, "data"),
                                   "--seed", str(opts.seed), "--time-scale", opts.time_scale],
                     stderr_path)
+        game.ask("network on")  # the offers' claims must not depend on the machine's network
         rss, sent, refused, stalls, taps = [], {"valid": 0, "malformed": 0}, 0, 0, 0
         first_level = level = None
         next_burst = opts.sdk_every
@@ -141,8 +155,7 @@ def main():
                 if "error" in game.ask("until tappable 120"):
                     state = game.ask("state")
                     if state["popups"]:
-                        for name in state["popups"]:
-                            game.ask(f"click {name}/{CLOSERS.get(name, 'btn_close')}")
+                        game.close_popups(state["popups"])
                         continue
                     stalls += 1
                     if stalls > 20:
@@ -155,8 +168,7 @@ def main():
                 if "ok" in game.ask("tap hint"):
                     taps += 1
                 state = game.ask("state")
-                for name in state["popups"]:
-                    game.ask(f"click {name}/{CLOSERS.get(name, 'btn_close')}")
+                game.close_popups(state["popups"])
                 level = state["level"]
                 done = level - first_level
                 if done >= next_sample:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -50,12 +51,20 @@ std::vector<std::string> Temporaries(const fs::path& dir) {
     return found;
 }
 
+// The button that closes each popup a run meets (the offers are claimed); none for those
+// that close by themselves.
 const char* CloserOf(const std::string& popup) {
-    if (popup == "popup_guide_money")
-        return "btn_play";
-    if (popup == "popup_first_withdraw_claim")
-        return "btn_go";
-    return "btn_close";
+    static const std::map<std::string, const char*> closers = {
+        {"popup_guide_money", "btn_play"},
+        {"popup_first_withdraw_claim", "btn_go"},
+        {"popup_combine_money", "btn_reward"},
+        {"popup_huanchong_money", "btn_reward"},
+        {"popup_huanchong_money_fail", "btn_continue"},
+        {"popup_money", nullptr},
+        {"popup_toast", nullptr},
+    };
+    const auto it = closers.find(popup);
+    return it == closers.end() ? "btn_close" : it->second;
 }
 
 class KillTest : public ::testing::Test {
@@ -85,6 +94,8 @@ TEST_F(KillTest, RandomKillsNeverLoseTheSaveOrTheStartedLevel) {
         ASSERT_GT(game.Pid(), 0);
         // Once the main window is up the start is done, and between answers no write is in
         // flight: what is on disk now is what the start left.
+        // The offers' claims must not depend on the machine's network.
+        game.Ask("network on");
         const Json up = game.Ask("until window:window_main_view 30");
         ASSERT_TRUE(up.contains("ok")) << up.dump() << ReadText(dir / "stderr.txt");
         const Json first = game.Ask("state");
@@ -122,7 +133,8 @@ TEST_F(KillTest, RandomKillsNeverLoseTheSaveOrTheStartedLevel) {
             }
             for (const auto& popup : state["popups"]) {
                 const std::string name = popup.get<std::string>();
-                game.Ask("click " + name + "/" + CloserOf(name));
+                const char* closer = CloserOf(name);
+                game.Ask(closer ? "click " + name + "/" + closer : std::string("until nopopup 5"));
             }
             if (answer.contains("ok") && game.Ask("tap hint").is_null())
                 break;
