@@ -35,13 +35,20 @@ class Game:
         self.claims = 0
 
     def ask(self, command):
-        self.proc.stdin.write(command + "\n")
+        return self.ask_all([command])[0]
+
+    def ask_all(self, commands):
+        """Sends the commands in one write (one round trip) and returns their answers."""
+        self.proc.stdin.write("".join(c + "\n" for c in commands))
         self.proc.stdin.flush()
+        answers = []
         for line in self.proc.stdout:
             answer = json.loads(line)
             if not (len(answer) == 1 and "log" in answer):
-                return answer
-        raise RuntimeError("the game ended during: " + command)
+                answers.append(answer)
+                if len(answers) == len(commands):
+                    return answers
+        raise RuntimeError("the game ended during: " + "; ".join(commands))
 
     def close_popups(self, popups):
         for name in popups:
@@ -69,30 +76,28 @@ def main():
         game.ask("network on")
         first_level = None
         taps = stalls = 0
+        # No frame runs between a state and the command after it, so a tap sent with the state
+        # that showed no popup cannot land in one; tap, wait and look go out together.
+        ready, state = game.ask_all(["until tappable 120", "state"])
         while True:
-            if "error" in game.ask("until tappable 120"):
-                state = game.ask("state")
-                if state["popups"]:
-                    game.close_popups(state["popups"])
-                    continue
+            if state["popups"]:
+                game.close_popups(state["popups"])
+                ready, state = game.ask_all(["until tappable 120", "state"])
+                continue
+            if "error" in ready:
                 stalls += 1
                 if stalls > 20:
                     sys.exit("no tappable board: " + json.dumps(state)[:400])
+                ready, state = game.ask_all(["until tappable 120", "state"])
                 continue
-            if first_level is None:
-                first_level = game.ask("state")["level"]
-            # An offer opens over the board in play: claim it rather than tap into it.
-            if "error" in game.ask("until nopopup 0"):
-                game.close_popups(game.ask("state")["popups"])
-                continue
-            if "ok" in game.ask("tap hint"):
-                taps += 1
-            state = game.ask("state")
-            # A popup over a board that still takes taps swallows them: close it first.
-            game.close_popups(state["popups"])
             level = state["level"]
+            if first_level is None:
+                first_level = level
             if level - first_level >= opts.levels:
                 break
+            tap, ready, state = game.ask_all(["tap hint", "until tappable 120", "state"])
+            if "ok" in tap:
+                taps += 1
         perf = game.ask("perf")
         game.ask("quit")
         game.proc.wait()
