@@ -44,8 +44,26 @@ struct Piece {
     PixelRect bounds;
 };
 
-Piece Measure(const DrawList& list, std::size_t firstBatch, std::size_t firstVertex,
-              std::size_t lastBatch, std::size_t endVertex, const PixelRect& screen) {
+// Per batch, which vertices a triangle uses: clipping leaves the cut-away ones in place, and
+// only what is drawn may damage the screen.
+using Referenced = std::vector<std::vector<bool>>;
+
+Referenced ReferencedVertices(const DrawList& list) {
+    Referenced out(list.batches.size());
+    for (std::size_t b = 0; b < list.batches.size(); ++b) {
+        const DrawBatch& batch = list.batches[b];
+        out[b].assign(batch.vertices.size(), false);
+        for (int i : batch.indices) {
+            if (i >= 0 && static_cast<std::size_t>(i) < batch.vertices.size())
+                out[b][static_cast<std::size_t>(i)] = true;
+        }
+    }
+    return out;
+}
+
+Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBatch,
+              std::size_t firstVertex, std::size_t lastBatch, std::size_t endVertex,
+              const PixelRect& screen) {
     Hasher hasher;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (std::size_t b = firstBatch; b <= lastBatch && b < list.batches.size(); ++b) {
@@ -60,11 +78,16 @@ Piece Measure(const DrawList& list, std::size_t firstBatch, std::size_t firstVer
         hasher.Add(tex);
         hasher.Add(rev);
         hasher.Add(batch.vertices.data() + from, (to - from) * sizeof(DrawVertex));
+        std::uint64_t drawn = 0;
         for (std::size_t i = from; i < to; ++i) {
+            if (!used[b][i])
+                continue;
+            ++drawn;
             const Vec2 p = batch.vertices[i].position;
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
+        hasher.Add(drawn);
     }
     PixelRect r;
     if (minX <= maxX && minY <= maxY && std::isfinite(minX + maxX + minY + maxY)) {
@@ -81,6 +104,7 @@ Piece Measure(const DrawList& list, std::size_t firstBatch, std::size_t firstVer
 
 // Items of the list plus the geometry between and after them, as (key, hash, bounds).
 std::vector<std::pair<std::uint64_t, Piece>> Pieces(const DrawList& list, const PixelRect& screen) {
+    const Referenced used = ReferencedVertices(list);
     std::vector<std::pair<std::uint64_t, Piece>> out;
     out.reserve(list.items.size() + 4);
     std::size_t batch = 0, vertex = 0;
@@ -89,13 +113,13 @@ std::vector<std::pair<std::uint64_t, Piece>> Pieces(const DrawList& list, const 
         if (batch > toBatch || (batch == toBatch && vertex >= toVertex))
             return;
         // Keys of loose geometry count up in list order; high bit apart from graphic keys.
-        out.push_back(
-            {(1ull << 63) | loose++, Measure(list, batch, vertex, toBatch, toVertex, screen)});
+        out.push_back({(1ull << 63) | loose++,
+                       Measure(list, used, batch, vertex, toBatch, toVertex, screen)});
     };
     for (const DrawItem& item : list.items) {
         gap(item.firstBatch, item.firstVertex);
-        out.push_back({item.key, Measure(list, item.firstBatch, item.firstVertex, item.lastBatch,
-                                         item.endVertex, screen)});
+        out.push_back({item.key, Measure(list, used, item.firstBatch, item.firstVertex,
+                                         item.lastBatch, item.endVertex, screen)});
         batch = item.lastBatch;
         vertex = item.endVertex;
     }

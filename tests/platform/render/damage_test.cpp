@@ -122,6 +122,27 @@ TEST_F(DamageTest, ChangesDamageTheOldAndNewPlaces) {
     }
 }
 
+TEST_F(DamageTest, WhatAClipCutsAwayDamagesNothing) {
+    // A ball falling in from above its frame: only the part inside the frame is drawn.
+    Node* frame = Place("frame", 0, -600, 300, 300);
+    frame->AddComponent<RectClip>();
+    auto ball = Node::Create("ball", frame);
+    ball->SetSizeDelta({60, 60});
+    ball->SetAnchoredPosition({0, 600});
+    ball->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    Track();
+    ball->SetAnchoredPosition({0, 500});  // still above the frame
+    EXPECT_TRUE(Track().empty());
+    ball->SetAnchoredPosition({0, 130});  // its lower part enters the frame
+    const auto entering = Track();
+    ASSERT_FALSE(entering.empty());
+    const PixelRect inside = Around(0, -600, 300, 300);
+    for (const auto& r : entering) {
+        EXPECT_GE(r.y0, inside.y0 - 1);
+        EXPECT_LE(r.y1, inside.y1 + 1);
+    }
+}
+
 TEST_F(DamageTest, ScreenWideChangesRedrawEverything) {
     Track();
     drawer.SetClearColor({0.1f, 0, 0, 1});
