@@ -152,7 +152,8 @@ TEST_F(MoneyPopupsTest, OfferTextsFollowTheBalance) {
     for (const Case& c : {Case{0, 1.87, false, "1.87元", "再赚 298.13元\n可提现 300元"},
                           Case{100.38f, 1.87, true, "1.87元", "再赚 197.75元\n可提现 300元"},
                           Case{299, 1, false, "1.00元", ""}, Case{0, 300, true, "300.00元", ""},
-                          Case{0, 0.125, false, "0.13元", "再赚 299.875元\n可提现 300元"}}) {
+                          Case{256.64f, 1.87, false, "1.87元", "再赚 41.49元\n可提现 300元"},
+                          Case{0, 0.125, false, "0.13元", "再赚 299.88元\n可提现 300元"}}) {
         SCOPED_TRACE(c.money);
         UserMan::Instance().SetUserMoney(c.balance);
         auto popup = std::dynamic_pointer_cast<PopupCombineMoneyLite>(

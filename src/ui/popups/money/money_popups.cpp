@@ -108,7 +108,9 @@ std::string PopupCombineMoneyLite::RestInfo(float userMoney, double value) {
     const float rest = std::max(limit - userMoney - static_cast<float>(value), 0.0f);
     if (!(rest > 0))
         return {};
-    return "再赚 " + FormatGeneral(rest) + "元\n可提现 " + FormatGeneral(limit) + "元";
+    // Whole fen: single-precision sums of balances like 256.64 would read "41.48999".
+    const float restFen = std::round(rest * 100.0f) / 100.0f;
+    return "再赚 " + FormatGeneral(restFen) + "元\n可提现 " + FormatGeneral(limit) + "元";
 }
 
 void PopupCombineMoneyLite::OnCreateOver() {
