@@ -1,0 +1,33 @@
+# The browser build (emscripten). scripts/web.sh builds the libraries into a prefix of their
+# own and points CMAKE_FIND_ROOT_PATH at it; OpenAL is emscripten's own, over Web Audio.
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+
+# The prefix holds static libraries only; the modules name the desktop's target names.
+foreach(pair "SDL2::SDL2;SDL2::SDL2-static" "SDL2_image::SDL2_image;SDL2_image::SDL2_image-static"
+             "PkgConfig::SDL2_TTF;SDL2_ttf::SDL2_ttf-static")
+  list(GET pair 0 wanted)
+  list(GET pair 1 static)
+  if(NOT TARGET ${wanted})
+    add_library(${wanted} INTERFACE IMPORTED)
+    target_link_libraries(${wanted} INTERFACE ${static})
+  endif()
+endforeach()
+
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_libraries(OpenAL::OpenAL INTERFACE openal)
+
+# No font lookup and no libcurl in a page: the font and http backends have web versions to
+# come, and until then the modules that need them do not build for the web.
+foreach(missing PkgConfig::FONTCONFIG CURL::libcurl)
+  add_library(${missing} INTERFACE IMPORTED)
+endforeach()
+
+# Headers the toolchain's C++ library lacks (<coroutine>).
+add_library(bb_web_compat INTERFACE)
+target_include_directories(bb_web_compat SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/web/include)

@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# The web build: scripts/web.sh deps|build
+#   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
+#          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json) from Debian's source
+#          packages, once, into a prefix cached outside the clone and keyed by their versions.
+#   build  configures the game for the browser in build/web against that prefix and builds it
+#          (the platform's web backends are not all there yet, so this stops at the first
+#          module that needs one).
+# Emscripten's own ports fetch their sources from the internet, so none of them is used.
+# The desktop build does not need any of this: scripts/deps.sh stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+cmd=${1:-build}
+shift || true
+
+# Bump when the way the prefix is built changes, so that an old prefix is not reused.
+recipe=1
+jobs=${BB_WEB_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ballbloom-web
+# Source packages of the libraries in the prefix, in build order.
+sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf fmtlib spdlog nlohmann-json3)
+
+# Debian's emscripten runs its JavaScript tools with node, which needs Debian's node modules and
+# must not fetch the .wasm through its experimental fetch (that fails on plain file paths).
+export NODE_PATH=/usr/share/nodejs
+export NODE_OPTIONS="${NODE_OPTIONS:+$NODE_OPTIONS }--no-experimental-fetch"
+
+log() { echo "web: $*" >&2; }
+
+if [ "$(id -u)" -eq 0 ]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1; then
+  run=(sudo)
+else
+  run=(none)
+fi
+as_root() {
+  if [ "${run[*]}" = none ]; then
+    log "needs root or sudo for: $*"
+    exit 1
+  fi
+  "${run[@]}" "$@"
+}
+
+install_toolchain() {
+  local packages=(emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip) missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# apt-get source needs deb-src lines; when the machine has none, add them for the same archive
+# (same URIs and suites as its deb lines) in a file of their own.
+enable_sources() {
+  if apt-get source --print-uris -q zlib >/dev/null 2>&1; then
+    return
+  fi
+  local list=/etc/apt/sources.list.d/ballbloom-web-src.sources tmp
+  tmp=$(mktemp)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -n '/^Types:/,$p' /etc/apt/sources.list.d/debian.sources |
+      sed 's/^Types:.*/Types: deb-src/' >"$tmp"
+  fi
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | grep -v 'deb-src' | sed 's/^deb /deb-src /' |
+      while read -r line; do
+        # A one-line entry becomes a stanza of the same file.
+        set -- $line
+        shift
+        local opts=""
+        if [[ $1 == \[* ]]; then
+          opts=$1
+          shift
+        fi
+        local uri=$1 suite=$2
+        shift 2
+        printf '\nTypes: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n' "$uri" "$suite" "$*"
+        [[ $opts == *signed-by=* ]] &&
+          printf 'Signed-By: %s\n' "$(sed 's/.*signed-by=\([^] ]*\).*/\1/' <<<"$opts")"
+      done >>"$tmp"
+  fi
+  if ! grep -q '^URIs:' "$tmp"; then
+    rm -f "$tmp"
+    log "no Debian archive found in the apt sources to take the source packages from"
+    exit 1
+  fi
+  log "adding deb-src lines for the same archive in $list"
+  as_root install -m 644 "$tmp" "$list"
+  rm -f "$tmp"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+}
+
+# "name=version" of the newest source package whose files the archive serves. A mirror may
+# index a suite's sources without holding them (a security suite, say): an older version that
+# downloads is better than no build.
+source_version() {
+  local s=$1 versions v uri
+  versions=$(apt-cache showsrc --only-source "$s" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+  for v in $(newest_first $versions); do
+    uri=$(apt-get source --print-uris -q "$s=$v" 2>/dev/null | sed -n "s/^'\([^']*\.dsc\)' .*/\1/p" | head -n 1)
+    if [ -n "$uri" ] && curl -sfIL --max-time 20 "$uri" >/dev/null 2>&1; then
+      echo "$s=$v"
+      return
+    fi
+  done
+}
+
+newest_first() {
+  local out=() v i
+  for v in "$@"; do
+    for ((i = 0; i < ${#out[@]}; i++)); do
+      dpkg --compare-versions "$v" gt "${out[i]}" && break
+    done
+    out=("${out[@]:0:i}" "$v" "${out[@]:i}")
+  done
+  echo "${out[@]}"
+}
+
+# The cache key: the emscripten version, the recipe and every source package's version.
+prefix_key() {
+  {
+    echo "emscripten $(dpkg-query -W -f='${Version}' emscripten)"
+    echo "recipe $recipe"
+    for s in "${sources[@]}"; do
+      local v
+      v=$(source_version "$s")
+      [ -n "$v" ] || {
+        log "no version of the source package $s can be downloaded"
+        exit 1
+      }
+      echo "$v"
+    done
+  } >"$1"
+  sha256sum "$1" | cut -c1-16
+}
+
+# cmake for emscripten, installing into and finding packages only in the prefix.
+em_cmake() {
+  local src=$1 bld=$2
+  shift 2
+  emcmake cmake -S "$src" -B "$bld" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix_tmp" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix_tmp" \
+    -DCMAKE_PREFIX_PATH="$prefix_tmp" \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
+    -DCMAKE_CXX_FLAGS="-fexceptions" \
+    "$@" >"$bld.configure.log" 2>&1 || {
+    tail -n 40 "$bld.configure.log" >&2
+    return 1
+  }
+  cmake --build "$bld" -j "$jobs" >"$bld.build.log" 2>&1 || {
+    tail -n 40 "$bld.build.log" >&2
+    return 1
+  }
+  cmake --install "$bld" >"$bld.install.log" 2>&1 || {
+    tail -n 40 "$bld.install.log" >&2
+    return 1
+  }
+}
+
+# Unpacks a source package (with Debian's patches) into a folder of its own; prints its tree.
+unpack() {
+  local s=$1 dir
+  mkdir -p "$work/src/$s"
+  (cd "$work/src/$s" && apt-get source -q "$(sed -n "s/^$s=//p" "$prefix/versions.txt" | sed "s/^/$s=/")" >"$work/$s.source.log" 2>&1) || {
+    tail -n 20 "$work/$s.source.log" >&2
+    return 1
+  }
+  dir=$(find "$work/src/$s" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  [ -n "$dir" ] || {
+    log "apt-get source $s left no directory"
+    return 1
+  }
+  echo "$dir"
+}
+
+build_one() {
+  local s=$1 dir bld=$work/build/$1
+  dir=$(unpack "$s") || return 1
+  mkdir -p "$work/build"
+  local t0=$SECONDS
+  case $s in
+    zlib)
+      # zlib's CMake builds a shared and a static libz.a under one name with emscripten;
+      # its own configure builds the static one alone.
+      (cd "$dir" && emconfigure ./configure --static --prefix="$prefix_tmp" &&
+        emmake make -j "$jobs" libz.a && emmake make install) >"$bld.build.log" 2>&1 || {
+        tail -n 40 "$bld.build.log" >&2
+        return 1
+      } ;;
+    libpng1.6)
+      em_cmake "$dir" "$bld" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_FRAMEWORK=OFF \
+        -DZLIB_ROOT="$prefix_tmp" ;;
+    freetype)
+      em_cmake "$dir" "$bld" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON ;;
+    libsdl2)
+      em_cmake "$dir" "$bld" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_TESTS=OFF ;;
+    libsdl2-image)
+      em_cmake "$dir" "$bld" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
+        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
+        -DSDL2IMAGE_JXL=OFF ;;
+    libsdl2-ttf)
+      em_cmake "$dir" "$bld" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+        -DSDL2TTF_HARFBUZZ=OFF ;;
+    fmtlib)
+      em_cmake "$dir" "$bld" -DFMT_TEST=OFF -DFMT_DOC=OFF ;;
+    spdlog)
+      em_cmake "$dir" "$bld" -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF \
+        -DSPDLOG_BUILD_TESTS=OFF -DSPDLOG_BUILD_BENCH=OFF ;;
+    nlohmann-json3)
+      em_cmake "$dir" "$bld" -DJSON_BuildTests=OFF -DJSON_Install=ON ;;
+    *)
+      log "no recipe for $s"
+      return 1 ;;
+  esac
+  log "built $s in $((SECONDS - t0)) s"
+}
+
+# Sets $prefix to the cached prefix, building it when it is missing.
+ensure_prefix() {
+  install_toolchain
+  enable_sources
+  mkdir -p "$cache_root"
+  local keyfile key
+  keyfile=$(mktemp)
+  key=$(prefix_key "$keyfile")
+  prefix=$cache_root/$key
+  if [ -f "$prefix/.complete" ]; then
+    rm -f "$keyfile"
+    log "libraries cached in $prefix"
+    return
+  fi
+  log "building the libraries into $prefix (once for these versions):"
+  sed 's/^/web:   /' "$keyfile" >&2
+  work=$cache_root/work-$key-$$
+  prefix_tmp=$prefix
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work/src" "$prefix"
+  cp "$keyfile" "$prefix/versions.txt"
+  rm -f "$keyfile"
+  local t0=$SECONDS
+  for s in "${sources[@]}"; do
+    build_one "$s" || {
+      log "building $s failed; logs in $work"
+      exit 1
+    }
+  done
+  touch "$prefix/.complete"
+  rm -rf "$work"
+  log "libraries built in $((SECONDS - t0)) s"
+}
+
+case $cmd in
+  deps)
+    ensure_prefix
+    echo "$prefix" ;;
+  build)
+    ensure_prefix
+    emcmake cmake -S "$root" -B "$root/build/web" -G Ninja \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_FIND_ROOT_PATH="$prefix" \
+      -DCMAKE_PREFIX_PATH="$prefix" \
+      -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="-fexceptions" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
+    cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
+  *)
+    echo "usage: scripts/web.sh deps|build [cmake arguments]" >&2
+    exit 2 ;;
+esac
