@@ -277,7 +277,7 @@ AssetLoadHandle AssetStore::LoadAssetAsync(const std::string& address, LoadCallb
     auto split = SplitAddress(address);
     const std::string key = std::move(split.first), name = std::move(split.second);
     Impl::Job job{handle, std::move(onDone), nullptr, nullptr};
-    job.work = [root = _root, key, name](AssetLoad& load) {
+    job.work = [root = _root, key = key, name = name](AssetLoad& load) {
         const fs::path file = FindAssetFile(root, key, name);
         std::optional<Asset> asset = file.empty() ? std::nullopt : LoadAssetFile(file);
         if (asset)
@@ -311,7 +311,7 @@ AssetLoadHandle AssetStore::InstantiateAsync(const std::string& address,
     std::shared_ptr<const ViewTemplate> known =
         cached != _impl->templates.end() ? cached->second : nullptr;
     auto parsed = std::make_shared<std::shared_ptr<const ViewTemplate>>(known);
-    job.work = [root = _root, key, name, parsed](AssetLoad& load) {
+    job.work = [root = _root, key = key, name = name, parsed](AssetLoad& load) {
         if (!*parsed) {
             const fs::path file = FindAssetFile(root, key, name);
             if (!file.empty()) {
