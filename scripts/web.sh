@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web build: scripts/web.sh deps|build
+# The web build: scripts/web.sh deps|check|build
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
 #          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json) from Debian's source
 #          packages, once, into a prefix cached outside the clone and keyed by their versions.
+#   check  links a small program against the prefix and runs it under node (PNG, CJK text).
 #   build  configures the game for the browser in build/web against that prefix and builds it
 #          (the platform's web backends are not all there yet, so this stops at the first
 #          module that needs one).
@@ -45,7 +46,8 @@ as_root() {
 }
 
 install_toolchain() {
-  local packages=(emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip) missing=()
+  local packages=(emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip
+    fonts-wqy-microhei) missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
@@ -229,6 +231,47 @@ build_one() {
   log "built $s in $((SECONDS - t0)) s"
 }
 
+# Links a small program against the prefix and runs it under node: it must decode one of the
+# game's PNG atlases through libpng and draw Chinese text with FreeType.
+check_prefix() {
+  local dir
+  dir=$(mktemp -d)
+  cat >"$dir/check.cpp" <<'END'
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <cstdio>
+int main(int argc, char** argv) {
+    SDL_Surface* image = IMG_Load(argv[1]);
+    if (!image || image->w <= 0) {
+        std::printf("png: %s\n", IMG_GetError());
+        return 1;
+    }
+    TTF_Font* font = TTF_Init() == 0 ? TTF_OpenFont(argv[2], 24) : nullptr;
+    SDL_Surface* text =
+        font ? TTF_RenderUTF8_Blended(font, "缤纷球球", SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!text || text->w <= 0) {
+        std::printf("ttf: %s\n", TTF_GetError());
+        return 1;
+    }
+    std::printf("png %dx%d, text %dx%d\n", image->w, image->h, text->w, text->h);
+    return 0;
+}
+END
+  local lib=$prefix_tmp/lib out
+  if ! out=$(em++ -O1 -fexceptions -I"$prefix_tmp/include" "$dir/check.cpp" -o "$dir/check.js" \
+    -sNODERAWFS=1 "$lib/libSDL2_ttf.a" "$lib/libfreetype.a" "$lib/libSDL2_image.a" \
+    "$lib/libpng16.a" "$lib/libz.a" "$lib/libSDL2.a" 2>&1 &&
+    node "$dir/check.js" "$root/assets/ui/atlas/ui_common.png" \
+      /usr/share/fonts/truetype/wqy/wqy-microhei.ttc 2>&1); then
+    log "the libraries do not work: $out"
+    rm -rf "$dir"
+    return 1
+  fi
+  log "libraries checked: $out"
+  rm -rf "$dir"
+}
+
 # Sets $prefix to the cached prefix, building it when it is missing.
 ensure_prefix() {
   install_toolchain
@@ -258,6 +301,7 @@ ensure_prefix() {
       exit 1
     }
   done
+  check_prefix || exit 1
   touch "$prefix/.complete"
   rm -rf "$work"
   log "libraries built in $((SECONDS - t0)) s"
@@ -267,6 +311,10 @@ case $cmd in
   deps)
     ensure_prefix
     echo "$prefix" ;;
+  check)
+    ensure_prefix
+    prefix_tmp=$prefix
+    check_prefix ;;
   build)
     ensure_prefix
     emcmake cmake -S "$root" -B "$root/build/web" -G Ninja \
@@ -278,6 +326,6 @@ case $cmd in
       -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
     cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
   *)
-    echo "usage: scripts/web.sh deps|build [cmake arguments]" >&2
+    echo "usage: scripts/web.sh deps|check|build [cmake arguments]" >&2
     exit 2 ;;
 esac
