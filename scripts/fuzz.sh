@@ -46,5 +46,5 @@ for t in "${targets[@]}"; do
     echo "fuzz: $t found a fault; the input is kept in $findings/" >&2
     exit 1
   }
-  grep -E "^#[0-9]+ +DONE" "$work/$t.log" | tail -n 1 >&2 || true
+  grep -E "^#[0-9]+[[:space:]]+DONE" "$work/$t.log" | tail -n 1 >&2 || true
 done
