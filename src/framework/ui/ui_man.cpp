@@ -125,6 +125,15 @@ std::shared_ptr<PopupBase> UIMan::OpenPopupWith(
         return nullptr;
     }
     popupElement->BindView(node.get());
+    // A toast on screen stays readable over a popup opened after it, instead of sitting
+    // under that popup's dim.
+    if (dynamic_cast<ToastPopupBase*>(popupElement.get()) == nullptr) {
+        for (const auto& p : _popups) {
+            Node* toast = dynamic_cast<ToastPopupBase*>(p.get()) ? p->GetNode() : nullptr;
+            if (toast != nullptr && toast->Parent() == node->Parent())
+                toast->SetSiblingIndex(static_cast<int>(toast->Parent()->ChildCount()) - 1);
+        }
+    }
     if (autoOpen)
         popupElement->Open();
     _popups.push_back(popupElement);

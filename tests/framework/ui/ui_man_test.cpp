@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,26 @@ TEST_F(UIManTest, EmptyToastCallsBackAtOnceAndShowsNothing) {
     EXPECT_EQ(ui().Toast("", 0, 0, [&] { ++called; }), nullptr);
     EXPECT_EQ(called, 1);
     EXPECT_FALSE(ui().IsPopupShowing());
+}
+
+class SilentToast : public ToastPopupBase {
+  public:
+    void Show(const std::string&, float, std::function<void()>, float) override {}
+};
+
+TEST_F(UIManTest, AToastStaysDrawnAbovePopupsOpenedAfterIt) {
+    ui().RegisterPopupFactory(G::Address::PopupToast,
+                              [] { return std::make_shared<SilentToast>(); });
+    auto first = ui().OpenPopup<TracedPopup>("ui/popup_plain/popup_plain");
+    auto toast = ui().Toast("message", 0, 0, nullptr);
+    ASSERT_NE(toast, nullptr);
+    auto second = ui().OpenPopup<TracedPopup>("ui/popup_anim/popup_anim");
+    auto third = ui().OpenPopup<TracedPopup>("ui/popup_plain/popup_plain");
+    Node* layer = UIMan::GetRootNode(UILayer::Popup);
+    ASSERT_EQ(layer->ChildCount(), 4u);
+    EXPECT_EQ(toast->GetNode()->SiblingIndex(), 3) << "the toast is drawn last";
+    EXPECT_LT(first->GetNode()->SiblingIndex(), second->GetNode()->SiblingIndex());
+    EXPECT_LT(second->GetNode()->SiblingIndex(), third->GetNode()->SiblingIndex());
 }
 
 TEST_F(UIManTest, CloseAllPopupsEmptiesTheSet) {
