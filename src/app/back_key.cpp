@@ -1,5 +1,7 @@
 #include "app/back_key.h"
 
+#include <memory>
+
 #include "framework/ui/ui_man.h"
 #include "platform/input/input_router.h"
 #include "platform/log/log.h"
@@ -30,13 +32,19 @@ bool HandleBackKey() {
     UIMan* ui = UIMan::Existing();
     if (!ui)
         return false;
-    if (!ui->IsPopupShowing()) {
+    // A toast has nothing to close and is not what the player goes back from: the key goes to
+    // the popup under it, or asks as with none showing.
+    std::shared_ptr<PopupBase> top;
+    for (auto it = ui->Popups().rbegin(); it != ui->Popups().rend() && !top; ++it) {
+        if (*it != nullptr && dynamic_cast<ToastPopupBase*>(it->get()) == nullptr)
+            top = *it;
+    }
+    if (top == nullptr) {
         // A stray press must not end the game: ask first. Without the question's view the
         // key quits as it always did.
         return OpenPopupQuitConfirm([] { InputRouter::Instance().RequestQuit(); }) != nullptr;
     }
-    const auto& top = ui->Popups().back();
-    Node* root = top ? top->GetNode() : nullptr;
+    Node* root = top->GetNode();
     Node* close = root ? FindCloseButton(root) : nullptr;
     Button* button = close ? close->GetComponent<Button>() : nullptr;
     if (button && button->IsInteractable()) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "script_process.h"
@@ -68,6 +69,30 @@ TEST_F(BackKeyTest, ClosesThePopupOnTopAndQuitsOnlyWithNoneShowing) {
     EXPECT_EQ(game->Finish(), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "block_saved_user_data.bin"))
         << "the quit saves";
+}
+
+// A toast has nothing to close: the back key goes past it to the popup under it, or asks.
+TEST_F(BackKeyTest, AToastOnTopDoesNotSwallowTheKey) {
+    Must("until popup:popup_guide_money 10");
+    Must("click popup_guide_money/btn_play");
+    Must("until tappable 10");
+    Must("click window_main_view/btn_settings");
+    Must("until popup:popup_setting 2");
+    Must("seconds 0.6");
+    Must("click popup_setting/btn_login");  // 您还未登录账号
+    ASSERT_EQ(Popups(), Json::array({"popup_setting", "popup_toast"}));
+    Must("key back");
+    Must("seconds 0.5");
+    EXPECT_EQ(Popups(), Json::array({"popup_toast"})) << "the settings page stayed";
+
+    Must("key escape");
+    Must("frames 2");
+    const Json popups = Popups();
+    const bool asked =
+        std::find(popups.begin(), popups.end(), "popup_quit_confirm") != popups.end();
+    EXPECT_TRUE(asked) << popups.dump();
+    Must("quit");
+    EXPECT_EQ(game->Finish(), 0);
 }
 
 TEST_F(BackKeyTest, PopupWithoutACloseButtonKeepsTheGameRunning) {
