@@ -14,7 +14,17 @@ else()
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   find_package(OpenAL REQUIRED)
   find_package(CURL REQUIRED)
-  pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  # Dear ImGui's SDL_Renderer backend ships only as an example source in the Debian package; it
+  # is compiled here as it stands.
+  set(BB_IMGUI_SDLRENDERER_SOURCE
+      /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
+  if(NOT EXISTS ${BB_IMGUI_SDLRENDERER_SOURCE})
+    message(FATAL_ERROR "libimgui-dev's SDL renderer backend is missing: run scripts/deps.sh")
+  endif()
+  add_library(bb_imgui_sdlrenderer STATIC ${BB_IMGUI_SDLRENDERER_SOURCE})
+  target_include_directories(bb_imgui_sdlrenderer PUBLIC ${IMGUI_INCLUDEDIR}/backends)
+  target_link_libraries(bb_imgui_sdlrenderer PUBLIC PkgConfig::IMGUI SDL2::SDL2)
   if(BB_BUILD_TESTS)
     find_package(GTest REQUIRED)
   endif()

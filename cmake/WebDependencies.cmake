@@ -24,9 +24,11 @@ target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 
 # No font lookup and no libcurl in a page: the font and http backends have web versions to
 # come, and until then the modules that need them do not build for the web.
-foreach(missing PkgConfig::FONTCONFIG CURL::libcurl)
+foreach(missing PkgConfig::FONTCONFIG CURL::libcurl PkgConfig::IMGUI)
   add_library(${missing} INTERFACE IMPORTED)
 endforeach()
+# The debug panel's ImGui backend likewise (the panel is a desktop tool).
+add_library(bb_imgui_sdlrenderer INTERFACE)
 
 # Headers the toolchain's C++ library lacks (<coroutine>).
 add_library(bb_web_compat INTERFACE)

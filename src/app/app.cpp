@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 
+#include "app/automation/debug/option_commands.h"
 #include "app/automation/frame_wall_clock.h"
 #include "app/automation/game/controller_probe.h"
 #include "app/automation/game/game_boot.h"
@@ -13,6 +14,8 @@
 #include "app/automation/startup_timing.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/sprite_atlas.h"
+#include "debug/panel/debug_panel.h"
+#include "debug/panel/panel_window.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/install/asset_root.h"
@@ -22,6 +25,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/random/random.h"
 #include "platform/render/canvas.h"
+#include "platform/render/overlay.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/soft/soft_renderer.h"
 #include "platform/scene/scene.h"
@@ -66,10 +70,13 @@ RendererChoice RendererOf(const Options& options) {
     return RendererChoice::Auto;
 }
 
-// What the program shows: the game, from its start-up object on.
-void BuildContent() {
+// What the program shows: the game, from its start-up object on, and the debug panel over it
+// (hidden until F1 unless asked for).
+void BuildContent(const Options& options) {
     automation::BootGame();
     InstallBackKey();
+    DebugPanel::Instance().Install();
+    DebugPanel::Instance().Show(options.debugPanel);
 }
 
 void Shutdown() {
@@ -81,7 +88,7 @@ int RunHeadless(const Options& options, SteadyClock::time_point start) {
     const auto [w, h] = options.window.value_or(std::pair{1080, 1920});
     Screen::Instance().SetSize(w, h);
     automation::FrameWallClock wallClock;
-    BuildContent();
+    BuildContent(options);
     // Frames are stepped here one at a time; the automation driver will feed its commands
     // between them.
     HeadlessDriver driver;
@@ -93,6 +100,7 @@ int RunHeadless(const Options& options, SteadyClock::time_point start) {
         SceneDrawer drawer;
         DrawList list;
         drawer.Build(list);
+        AppendScreenOverlay(list);
         SoftRenderer renderer(w, h);
         renderer.Draw(list);
         auto shot = renderer.Capture();
@@ -125,7 +133,8 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     // Art no sharper than the window shows: a half-size window holds a quarter of the pixels.
     SetAtlasDisplayScale(
         std::min(Screen::Instance().Width() / 1080.0f, Screen::Instance().Height() / 1920.0f));
-    BuildContent();
+    BuildContent(options);
+    DebugPanelWindow panel(*window);
     bool fontsShown = false;
     const int arrivals = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {
         if (!fontsShown && Fonts::Instance().Ready()) {
@@ -172,14 +181,19 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
         if (auto device = OpenAlDevice::Open())
             SetAudioDevice(std::move(device));
     }
-    BuildContent();
+    BuildContent(options);
+    std::unique_ptr<DebugPanelWindow> panel;
+    if (window)
+        panel = std::make_unique<DebugPanelWindow>(*window);
     HeadlessDriver().RunFrames(options.frames);
     automation::ScriptRun run;
+    run.addCommands = &automation::AddOptionCommands;
     run.script = options.script;
     run.window = window.get();
     run.probe = automation::MakeControllerProbe();
     run.processStart = start;
     const int code = automation::RunScript(run);
+    panel.reset();
     storage::Prefs::Instance().Flush();
     SetAudioDevice(nullptr);
     return code;

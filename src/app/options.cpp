@@ -46,6 +46,12 @@ const std::map<std::string, Flag>& Flags() {
               o.help = true;
               return std::string();
           }}},
+        {"--debug-panel",
+         {false,
+          [](Options& o, const std::string&) {
+              o.debugPanel = true;
+              return std::string();
+          }}},
         {"--headless",
          {false,
           [](Options& o, const std::string&) {
@@ -187,6 +193,7 @@ const char* Usage() {
            "  --sdk stub|ios|android  the SDK backend (default stub)\n"
            "  --renderer auto|gpu|soft  how the window draws (auto: our software renderer\n"
            "                        where OpenGL has no GPU, else SDL's GPU renderer)\n"
+           "  --debug-panel         show the debug option panel from the start (F1 toggles it)\n"
            "  --help                this text\n";
 }
 

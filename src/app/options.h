@@ -20,6 +20,7 @@ struct Options {
     std::filesystem::path script;   // "-": standard input; empty: no script
     std::string sdk;                // SDK backend name; empty: the build's default
     std::string renderer = "auto";  // window drawing: auto, gpu or soft
+    bool debugPanel = false;        // the debug panel shows from the start (F1 toggles it)
 };
 
 struct ParseResult {

@@ -57,6 +57,9 @@ class GameFixture : public ::testing::Test {
     std::vector<std::string> logLines;
     double levelEndedAt = -1;
 
+  protected:
+    automation::ScriptDriver& Driver() { return *_driver; }
+
   private:
     std::filesystem::path _dataDir;
     std::unique_ptr<automation::ScriptDriver> _driver;

@@ -11,6 +11,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/render/canvas.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/overlay.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/soft/soft_renderer.h"
 
@@ -56,6 +57,7 @@ FrameProfile ProfileFrames(std::int64_t n, SceneDrawer* drawer) {
         FrameLoop::Instance().Step(kFrameStep);
         if (drawer) {
             drawer->Build(list);
+            AppendScreenOverlay(list);
             renderer->Draw(list);
         }
         const auto frame = Clock::Instance().FrameCount();

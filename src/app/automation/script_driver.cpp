@@ -16,6 +16,7 @@
 #include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
+#include "platform/render/overlay.h"
 #include "platform/render/soft/soft_renderer.h"
 #include "platform/scene/button.h"
 #include "platform/scene/node.h"
@@ -184,9 +185,15 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
     };
     const auto it = handlers.find(name);
-    if (it == handlers.end())
-        return Error("unknown command '" + Quoted(name) + "'");
-    return (this->*(it->second))(rest, args);
+    if (it != handlers.end())
+        return (this->*(it->second))(rest, args);
+    if (const auto added = _commands.find(name); added != _commands.end())
+        return added->second(rest, args);
+    return Error("unknown command '" + Quoted(name) + "'");
+}
+
+void ScriptDriver::AddCommand(std::string name, Command command) {
+    _commands[std::move(name)] = std::move(command);
 }
 
 void ScriptDriver::Answer(const Json& answer) {
@@ -396,6 +403,7 @@ ScriptDriver::Json ScriptDriver::CmdScreenshot(std::string_view, const Args& arg
     const Screen& screen = Screen::Instance();
     DrawList list;
     _drawer.Build(list);
+    AppendScreenOverlay(list);
     SoftRenderer renderer(screen.Width(), screen.Height());
     renderer.Draw(list);
     const auto shot = renderer.Capture();

@@ -38,13 +38,16 @@
 //                       drawn by the software renderer with `draw`: {"frames", "cpu": COSTS,
 //                       "wall": COSTS}, COSTS = {"median_ms", "p90_ms", "max_ms", "max_frame"}
 // While a driver exists, the wall clock (the SDK's local time, which server time falls back
-// to) moves with the frames it steps (FrameWallClock). Blank lines and lines starting with '#'
-// are not commands and get no answer. Unknown
+// to) moves with the frames it steps (FrameWallClock). The app adds its own commands through
+// AddCommand (the debug options' `options` and `option`, app/automation/debug/
+// option_commands.h). Blank lines and lines starting with '#' are not commands and get no
+// answer. Unknown
 // commands and bad arguments answer an error and the script goes on. No exception leaves a
 // command. Main thread only.
 #include <chrono>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,9 +93,14 @@ class ScriptDriver {
     // Replaces the probe (the game is made after the driver in some runs).
     void SetProbe(std::shared_ptr<const GameProbe> probe) { _probe = std::move(probe); }
 
-  private:
     using Json = nlohmann::ordered_json;
-    using Args = std::vector<std::string_view>;
+    using Args = std::vector<std::string_view>;  // the words of the line, the name first
+    // A command the app adds (the debug options): `rest` is the line after the name. Answers
+    // like the built-in ones; it cannot replace one of them.
+    using Command = std::function<Json(std::string_view rest, const Args& args)>;
+    void AddCommand(std::string name, Command command);
+
+  private:
     using Handler = Json (ScriptDriver::*)(std::string_view rest, const Args& args);
 
     Json Dispatch(std::string_view name, std::string_view rest, const Args& args);
@@ -129,6 +137,7 @@ class ScriptDriver {
     SteadyClock::time_point _processStart;
     FrameWallClock _wallClock;
     SceneDrawer _drawer;  // keeps its rasterised labels between screenshots
+    std::map<std::string, Command, std::less<>> _commands;
     bool _quit = false;
     bool _endOnQuitRequest = false;
 

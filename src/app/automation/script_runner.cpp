@@ -99,6 +99,8 @@ int RunScript(const ScriptRun& run) {
     ScriptDriver driver([&channel](std::string_view line) { channel.Write(line); }, run.probe,
                         run.processStart);
     driver.SetEndOnQuitRequest(true);
+    if (run.addCommands)
+        run.addCommands(driver);
     driver.Run(*in);
     driver.EndSession();
     return 0;

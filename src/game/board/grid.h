@@ -119,6 +119,8 @@ class Grid {
     int ScoreItemCount() const { return static_cast<int>(_allScoreItems.size()); }
 
     bool EnableClick() const { return _enableClick; }
+    // Closes the tap gate until the next level's entry (a level ended from outside the board).
+    void CloseTaps() { _enableClick = false; }
     Vec3 ScoreToPos() const { return _scoreToPos; }
     const TileSpriteSet& TileIcons() const { return _tileIcons; }
 

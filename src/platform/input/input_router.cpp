@@ -121,6 +121,34 @@ void InputRouter::DeliverKey(Key key) {
 void InputRouter::Reset() {
     _queue.clear();
     _presses.clear();
+    _overlayPresses.clear();
+}
+
+void InputRouter::SetOverlay(Overlay overlay) {
+    _overlay = std::move(overlay);
+    _overlayPresses.clear();
+}
+
+bool InputRouter::OverlayCovers(Vec2 position) const {
+    return _overlay.covers && _overlay.covers(position);
+}
+
+bool InputRouter::OverlayTakes(const Event& e) {
+    const auto owned = std::find(_overlayPresses.begin(), _overlayPresses.end(), e.pointerId);
+    if (e.action == PointerAction::Down) {
+        if (owned != _overlayPresses.end())
+            _overlayPresses.erase(owned);  // a lost release
+        if (!OverlayCovers(e.position))
+            return false;
+        _overlayPresses.push_back(e.pointerId);
+    } else {
+        if (owned == _overlayPresses.end())
+            return false;
+        _overlayPresses.erase(owned);
+    }
+    if (_overlay.deliver)
+        _overlay.deliver(e.action, e.position, e.pointerId);
+    return true;
 }
 
 Node* InputRouter::HitTest(Vec2 position) const {
@@ -136,6 +164,8 @@ Node* InputRouter::HitTest(Vec2 position) const {
 }
 
 Node* InputRouter::HandlerAt(Vec2 position) const {
+    if (OverlayCovers(position))
+        return nullptr;
     return NearestHandler(HitTest(position));
 }
 
@@ -149,6 +179,8 @@ void InputRouter::Dispatch() {
     Scene::ReleaseGuard guard;
     for (const Event& e : events) {
         if (e.kind == Event::Kind::Key) {
+            if (_overlay.keys && _overlay.keys(e.key))
+                continue;
             if ((e.key == Key::Escape || e.key == Key::Back) && !(_backHandler && _backHandler()))
                 _quitRequested = true;
             if (_keyListener)
@@ -161,6 +193,11 @@ void InputRouter::Dispatch() {
 }
 
 void InputRouter::DispatchPointer(const Event& e) {
+    if (OverlayTakes(e)) {
+        // The scene's press for this pointer, if one was left open, is lost with it.
+        std::erase_if(_presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
+        return;
+    }
     const PointerEvent event{e.position, e.pointerId};
     auto pressIt = std::find_if(_presses.begin(), _presses.end(),
                                 [&](const Press& p) { return p.pointerId == e.pointerId; });

@@ -20,8 +20,9 @@ namespace bb {
 class Node;
 
 enum class PointerAction { Down, Up, Cancel };
-// Keyboard play uses the arrows, Enter, Space and Tab; every other key is Other.
-enum class Key { Escape, Back, Other, Left, Right, Up, Down, Enter, Space, Tab };
+// Keyboard play uses the arrows, Enter, Space and Tab; F1 shows the debug panel; every other
+// key is Other.
+enum class Key { Escape, Back, Other, Left, Right, Up, Down, Enter, Space, Tab, F1 };
 
 class InputRouter {
   public:
@@ -64,6 +65,18 @@ class InputRouter {
     int AddPointerListener(std::function<void()> listener);
     void RemovePointerListener(int id);
 
+    // An overlay drawn over the whole scene (the debug panel). A press that starts where it
+    // `covers` goes to `deliver` only, and so do that pointer's later events up to its release;
+    // the scene never sees them, and HandlerAt answers null there. Presses that started on the
+    // scene stay the scene's. `keys` sees every key first; true consumes it (no back handler,
+    // no listeners). One overlay; a new one replaces the old, an empty one removes it.
+    struct Overlay {
+        std::function<bool(Vec2 world)> covers;
+        std::function<void(PointerAction, Vec2 world, int pointerId)> deliver;
+        std::function<bool(Key)> keys;
+    };
+    void SetOverlay(Overlay overlay);
+
     // Drops queued events and pointer presses in progress (tests, focus loss).
     void Reset();
 
@@ -81,6 +94,8 @@ class InputRouter {
         std::weak_ptr<Node> target;  // the handler node that took the press; may be empty
     };
     void DispatchPointer(const Event& e);
+    bool OverlayTakes(const Event& e);
+    bool OverlayCovers(Vec2 position) const;
     void DeliverKey(Key key);
 
     std::vector<Event> _queue;
@@ -99,6 +114,8 @@ class InputRouter {
     };
     std::vector<PointerListener> _pointerListeners;
     int _nextKeyListenerId = 1;
+    Overlay _overlay;
+    std::vector<int> _overlayPresses;  // pointer ids whose press went to the overlay
 };
 
 }  // namespace bb

@@ -3,8 +3,9 @@
 namespace bb {
 
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<const Bitmap>& texture) {
-    if (batches.empty() || batches.back().texture != texture) {
-        batches.push_back({texture, {}, {}});
+    if (batches.empty() || batches.back().texture != texture ||
+        (batches.back().clip.width > 0 && batches.back().clip.height > 0)) {
+        batches.push_back({texture, {}, {}, {}});
     }
     return batches.back();
 }

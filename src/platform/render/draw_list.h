@@ -21,6 +21,9 @@ struct DrawBatch {
     std::shared_ptr<const Bitmap> texture;
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // three per triangle
+    // Pixels, inside the list's clip; zero size means the list's clip alone. Overlays that
+    // scroll (the debug panel) clip per batch; the scene never does.
+    Rect clip;
 };
 
 // The stretch of a list one scene graphic drew: from (firstBatch, firstVertex) to endVertex of
@@ -47,7 +50,8 @@ struct DrawList {
     // is dropped.
     void BeginItem(std::uint64_t key);
     void EndItem();
-    // The batch for `texture`: the last one when it uses the same texture, else a new one.
+    // The batch for `texture`: the last one when it uses the same texture and no clip of its
+    // own, else a new one.
     DrawBatch& BatchFor(const std::shared_ptr<const Bitmap>& texture);
     // Two triangles: corners in order top-left, top-right, bottom-right, bottom-left.
     void AddQuad(const std::shared_ptr<const Bitmap>& texture, const Vec2 position[4],

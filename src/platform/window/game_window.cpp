@@ -13,6 +13,7 @@
 #include "platform/loop/drivers.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/render/canvas.h"
+#include "platform/render/overlay.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/version.h"
 
@@ -51,6 +52,8 @@ Key KeyOf(SDL_Keycode k) {
             return Key::Space;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_F1:
+            return Key::F1;
         default:
             return Key::Other;
     }
@@ -206,7 +209,14 @@ void GameWindow::PumpEvents() {
     }
 }
 
+void GameWindow::SetOverlay(WindowOverlay* overlay) {
+    _overlay = overlay;
+    _forceDraw = true;
+}
+
 void GameWindow::HandleEvent(const SDL_Event& e) {
+    if (_overlay && _overlay->HandleEvent(e))
+        return;
     auto& input = InputRouter::Instance();
     switch (e.type) {
         case SDL_QUIT:
@@ -295,13 +305,20 @@ void GameWindow::SetFocused(bool focused) {
 
 void GameWindow::DrawNow() {
     _drawer.Build(_list);
+    const bool overlay = _overlay && _overlay->Showing();
+    // The software path draws the overlay's triangles with the scene's, so its damage is
+    // tracked too; SDL's renderer gets them from the overlay after the scene.
+    if (_surface)
+        AppendScreenOverlay(_list);
+    const bool overlayRedraw = !_surface && (overlay || _overlayDrawn);
+    _overlayDrawn = overlay;
     // The tracker always learns what is on screen, also when the whole frame is drawn.
     if (_forceDraw)
         _damage.Reset();
     const auto regions = _damage.Update(_list, _width, _height);
     _drawnVersion = SceneVersion();
     _forceDraw = false;
-    if (regions.empty())
+    if (regions.empty() && !overlayRedraw)
         return;
     _lastDrawnArea = 0;
     if (_surface) {
@@ -310,6 +327,8 @@ void GameWindow::DrawNow() {
             _lastDrawnArea += r.Area();
     } else {
         _sdl->Draw(_list);  // its back buffer is gone after a flip: always the whole frame
+        if (overlay)
+            _overlay->Draw(_sdl->Handle());
         _lastDrawnArea = static_cast<long long>(_width) * _height;
     }
     _totalDrawnArea += _lastDrawnArea;
@@ -317,7 +336,8 @@ void GameWindow::DrawNow() {
 }
 
 bool GameWindow::DrawIfChanged() {
-    if (!_visible || (!_forceDraw && SceneVersion() == _drawnVersion)) {
+    const bool overlayChanged = _overlayDrawn || (_overlay && _overlay->Showing());
+    if (!_visible || (!_forceDraw && !overlayChanged && SceneVersion() == _drawnVersion)) {
         return false;
     }
     const std::uint64_t drawn = _framesDrawn;

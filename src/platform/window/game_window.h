@@ -18,6 +18,7 @@
 #include "platform/render/surface/surface_renderer.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
 union SDL_Event;
 
 namespace bb {
@@ -27,6 +28,20 @@ namespace bb {
 // what changed. Auto: Software where OpenGL would only be a software rasteriser (no GPU
 // device, or a driver such as llvmpipe), else Gpu.
 enum class RendererChoice { Auto, Gpu, Software };
+
+// Drawn over the scene in the window and fed the window's events first (the debug panel).
+class WindowOverlay {
+  public:
+    virtual ~WindowOverlay() = default;
+    // Sees every SDL event before the game; true keeps it from the game.
+    virtual bool HandleEvent(const SDL_Event& event) = 0;
+    // While true the window draws every frame: the overlay is no part of the scene's version.
+    virtual bool Showing() const = 0;
+    // Draws over the scene just drawn with SDL's renderer, before the frame is shown or read
+    // back. On the software path the window draws the screen overlay (render/overlay.h) with
+    // the scene instead, and this is not called.
+    virtual void Draw(SDL_Renderer* renderer) = 0;
+};
 
 struct WindowOptions {
     int width = 540;  // pixels; the design's 1080 x 1920 at half scale
@@ -63,6 +78,9 @@ class GameWindow {
 
     // Called with the new drawable size in pixels after every resize (and once at Open).
     void SetResizeListener(std::function<void(int, int)> listener);
+    // The overlay must outlive its use; null removes it.
+    void SetOverlay(WindowOverlay* overlay);
+    SDL_Window* Handle() const { return _window; }
     SceneDrawer& Drawer() { return _drawer; }
     // True when frames go through the software renderer and the window surface.
     bool UsesSoftwareRenderer() const { return _surface != nullptr; }
@@ -72,6 +90,8 @@ class GameWindow {
         if (_sdl)
             _sdl->SetDropUploadedPixels(drop);
     }
+    // SDL's renderer on the GPU path; null on the software path.
+    SDL_Renderer* SdlHandle() const { return _sdl ? _sdl->Handle() : nullptr; }
     std::uint64_t FramesDrawn() const { return _framesDrawn; }
     // Pixels drawn by the last frame shown (the whole window unless only parts changed).
     long long LastDrawnArea() const { return _lastDrawnArea; }
@@ -97,6 +117,8 @@ class GameWindow {
     long long _lastDrawnArea = 0;
     long long _totalDrawnArea = 0;
     std::function<void(int, int)> _resizeListener;
+    WindowOverlay* _overlay = nullptr;
+    bool _overlayDrawn = false;  // the frame on screen shows the overlay
     bool _visible = true;
     bool _paused = false;
     bool _focused = true;

@@ -257,3 +257,59 @@ TEST_F(InputTest, EscapeAndBackAskToQuit) {
         EXPECT_TRUE(InputRouter::Instance().QuitRequested());
     }
 }
+
+TEST_F(InputTest, AnOverlayTakesThePressesThatStartOverIt) {
+    MakeButton("left", -300, 0);
+    MakeButton("right", 300, 0);
+    std::vector<std::pair<PointerAction, float>> overlay;
+    InputRouter::Overlay o;
+    o.covers = [](Vec2 p) { return p.x < 0; };  // the left half of the screen
+    o.deliver = [&](PointerAction a, Vec2 p, int) { overlay.emplace_back(a, p.x); };
+    InputRouter::Instance().SetOverlay(o);
+
+    Click({-300, 0});
+    EXPECT_TRUE(clicks.empty()) << "a click over the overlay reached the button behind it";
+    EXPECT_EQ(overlay, (std::vector<std::pair<PointerAction, float>>{{PointerAction::Down, -300},
+                                                                     {PointerAction::Up, -300}}));
+    EXPECT_EQ(InputRouter::Instance().HandlerAt({-300, 0}), nullptr);
+    EXPECT_NE(InputRouter::Instance().HandlerAt({300, 0}), nullptr);
+    overlay.clear();
+
+    // A press that starts over the overlay stays its own when released over the scene, and
+    // one that starts on the scene stays the scene's (released over the overlay: no click).
+    ClickFromTo({-300, 0}, {300, 0});
+    ClickFromTo({300, 0}, {-300, 0});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(overlay, (std::vector<std::pair<PointerAction, float>>{{PointerAction::Down, -300},
+                                                                     {PointerAction::Up, 300}}));
+    Click({300, 0});
+    EXPECT_EQ(clicks, std::vector<std::string>{"right"});
+
+    InputRouter::Instance().SetOverlay({});
+    Click({-300, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"right", "left"}));
+}
+
+TEST_F(InputTest, AnOverlayTakesKeysBeforeTheBackHandler) {
+    int backs = 0;
+    std::vector<Key> heard, overlayKeys;
+    InputRouter& input = InputRouter::Instance();
+    input.SetBackHandler([&] { return ++backs > 0; });
+    input.SetKeyListener([&](Key k) { heard.push_back(k); });
+    InputRouter::Overlay o;
+    o.keys = [&](Key k) {
+        overlayKeys.push_back(k);
+        return k != Key::Space;  // everything but Space is the overlay's
+    };
+    input.SetOverlay(o);
+    for (Key k : {Key::F1, Key::Escape, Key::Space})
+        input.QueueKey(k);
+    HeadlessDriver().RunFrames(1);
+    EXPECT_EQ(overlayKeys, (std::vector<Key>{Key::F1, Key::Escape, Key::Space}));
+    EXPECT_EQ(heard, std::vector<Key>{Key::Space});
+    EXPECT_EQ(backs, 0);
+    EXPECT_FALSE(input.QuitRequested());
+    input.SetOverlay({});
+    input.SetKeyListener(nullptr);
+    input.SetBackHandler(nullptr);
+}

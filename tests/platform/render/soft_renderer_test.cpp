@@ -66,6 +66,37 @@ TEST(SoftRenderer, ClipsToTheViewportAndClearsTheBars) {
     EXPECT_EQ(Pixel(r, 17, 5), (std::array<int, 4>{51, 51, 51, 255}));
 }
 
+TEST(SoftRenderer, ABatchClipsWithinTheListsClip) {
+    // Two full-screen quads: the second, in its own clipped batch, shows only where its clip
+    // and the list's overlap; a later unclipped quad is not caught by that clip.
+    SoftRenderer r(20, 10);
+    DrawList list = OneQuad({0, 0, 20, 10}, {0, 0, 1, 1});
+    list.clip = {2, 0, 16, 10};
+    DrawBatch clipped;
+    clipped.clip = {0, 2, 6, 4};
+    for (const Vec2 p : {Vec2{0, 0}, Vec2{20, 0}, Vec2{20, 10}, Vec2{0, 10}})
+        clipped.vertices.push_back({p, {0, 0}, {1, 0, 0, 1}});
+    clipped.indices = {0, 1, 2, 0, 2, 3};
+    list.batches.push_back(clipped);
+    const Vec2 pos[4] = {{16, 0}, {20, 0}, {20, 10}, {16, 10}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    list.AddQuad(nullptr, pos, uv, {0, 1, 0, 1});
+    ASSERT_EQ(list.batches.size(), 3u) << "a quad joined the clipped batch";
+    r.Draw(list);
+    EXPECT_EQ(Pixel(r, 1, 3)[0], 0) << "outside the list's clip";
+    EXPECT_EQ(Pixel(r, 3, 3), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(r, 6, 3), (std::array<int, 4>{0, 0, 255, 255})) << "right of the batch clip";
+    EXPECT_EQ(Pixel(r, 3, 6), (std::array<int, 4>{0, 0, 255, 255})) << "below the batch clip";
+    EXPECT_EQ(Pixel(r, 17, 6), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(r, 19, 6)[1], 0) << "outside the list's clip";
+    // A clip that misses the list's clip draws nothing of its batch.
+    list.batches[1].clip = {18, 0, 2, 10};
+    r.Draw(list);
+    EXPECT_EQ(Pixel(r, 17, 3), (std::array<int, 4>{0, 255, 0, 255}));
+    for (int x = 2; x < 16; ++x)
+        EXPECT_EQ(Pixel(r, x, 3)[0], 0) << x;
+}
+
 TEST(SoftRenderer, SamplesTexturesAndIsRepeatable) {
     auto tex = std::make_shared<Bitmap>(2, 1);
     tex->MutablePixels() = {255, 0, 0, 255, 0, 0, 255, 255};  // red | blue

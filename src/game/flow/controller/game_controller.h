@@ -85,8 +85,13 @@ class GameController final : public Behaviour {
     Grid* GetGrid() const { return _grid.get(); }
     WindowMainView* Window() const;
     const LevelProgression& Levels() const { return _levels; }
-    // Ends the current level at once (debug options).
-    void DebugSetGameWin() { OnFinishLevel(); }
+    // Ends the current level at once, as if the board had been cleared (debug options): the
+    // board takes no more taps until the next level.
+    void DebugSetGameWin() {
+        if (_grid)
+            _grid->CloseTaps();
+        OnFinishLevel();
+    }
 
     static void SetRunClock(RunClock clock);
     static double RunTime();

@@ -18,6 +18,11 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+SDL_Rect ToSdlRect(const Rect& r) {
+    return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+            static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window) {
@@ -118,16 +123,23 @@ void SdlRenderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(_renderer, ToByte(list.clear.r), ToByte(list.clear.g),
                            ToByte(list.clear.b), 255);
     SDL_RenderClear(_renderer);
-    if (list.clip.width > 0 && list.clip.height > 0) {
-        const SDL_Rect clip{static_cast<int>(std::lround(list.clip.x)),
-                            static_cast<int>(std::lround(list.clip.y)),
-                            static_cast<int>(std::lround(list.clip.width)),
-                            static_cast<int>(std::lround(list.clip.height))};
-        SDL_RenderSetClipRect(_renderer, &clip);
-    }
+    const bool listClip = list.clip.width > 0 && list.clip.height > 0;
+    const SDL_Rect clip = ToSdlRect(list.clip);
+    SDL_RenderSetClipRect(_renderer, listClip ? &clip : nullptr);
+    bool batchClipped = false;
     for (const DrawBatch& batch : list.batches) {
         if (batch.indices.empty())
             continue;
+        if (batch.clip.width > 0 && batch.clip.height > 0) {
+            SDL_Rect own = ToSdlRect(batch.clip);
+            if (listClip && !SDL_IntersectRect(&own, &clip, &own))
+                continue;
+            SDL_RenderSetClipRect(_renderer, &own);
+            batchClipped = true;
+        } else if (batchClipped) {
+            SDL_RenderSetClipRect(_renderer, listClip ? &clip : nullptr);
+            batchClipped = false;
+        }
         SDL_Texture* texture = nullptr;
         if (batch.texture) {
             if (batch.texture->Width() == 0 || batch.texture->Height() == 0)

@@ -111,6 +111,20 @@ void SoftRenderer::Fill(Color color, const ClipBox& area) {
     }
 }
 
+SoftRenderer::ClipBox SoftRenderer::Clipped(const ClipBox& box, const Rect& rect) {
+    if (rect.width <= 0 || rect.height <= 0)
+        return box;
+    auto edge = [](float v, int lo, int hi) {
+        return std::clamp(static_cast<int>(std::floor(v + 0.5f)), lo, hi);
+    };
+    ClipBox out{edge(rect.x, box.x0, box.x1), edge(rect.y, box.y0, box.y1),
+                edge(rect.x + rect.width, box.x0, box.x1),
+                edge(rect.y + rect.height, box.y0, box.y1)};
+    out.x1 = std::max(out.x1, out.x0);
+    out.y1 = std::max(out.y1, out.y0);
+    return out;
+}
+
 void SoftRenderer::Draw(const DrawList& list) {
     DrawRegions(list, {{0, 0, _width, _height}});
 }
@@ -165,6 +179,13 @@ void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const Cli
         if (tex && (tex->Width() == 0 || tex->Height() == 0 || !tex->HasPixels())) {
             continue;
         }
+        // A batch's own clip narrows the list's; it does not depend on the area, so partial
+        // and whole draws still step the same rows.
+        const ClipBox batchClip = Clipped(clip, batch.clip);
+        const ClipBox batchArea{std::max(area.x0, batchClip.x0), std::max(area.y0, batchClip.y0),
+                                std::min(area.x1, batchClip.x1), std::min(area.y1, batchClip.y1)};
+        if (batchArea.x0 >= batchArea.x1 || batchArea.y0 >= batchArea.y1)
+            continue;
         const auto& v = batch.vertices;
         const int n = static_cast<int>(v.size());
         for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
@@ -172,7 +193,7 @@ void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const Cli
             if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) {
                 continue;
             }
-            DrawTriangle(tex, v[ia], v[ib], v[ic], clip, area);
+            DrawTriangle(tex, v[ia], v[ib], v[ic], batchClip, batchArea);
         }
     }
 }

@@ -37,6 +37,8 @@ class SoftRenderer final : public Renderer {
     struct ClipBox {
         int x0, y0, x1, y1;  // pixel range [x0, x1) x [y0, y1)
     };
+    // `box` narrowed to `rect` (pixels); a zero-size rect leaves it as it is.
+    static ClipBox Clipped(const ClipBox& box, const Rect& rect);
     void Fill(Color color, const ClipBox& area);
     // `clip` is the list's clip (where rows start, so the arithmetic never depends on the
     // area), `area` the part of it written now.
