@@ -218,6 +218,32 @@ TEST_F(DebugPanelTest, InjectedOfferIsDroppedWhileTheRewardLayerIsOff) {
     EXPECT_EQ(State()["popups"], popups);
 }
 
+TEST_F(DebugPanelTest, InjectedOfferFromThePanelOpensTheOfferPopupWhileTheRewardLayerIsOn) {
+    BootToPlay();
+    OpenPanel();
+    Must("frames 1");
+    const auto quads = GlyphQuads(0x53D1);  // 发, of the button 发送红包数据
+    ASSERT_FALSE(quads.empty());
+    ClickPixel(Centre(quads.front()));
+    EXPECT_EQ(LogCount("[Vendor] GetJSON:"), 1) << "the offer did not reach the reward hub";
+    Press(Key::F1);
+    Must("until popup:popup_combine_money 5");
+    Must("seconds 0.6");  // the popup has grown in
+    EXPECT_EQ(TextAt("popup_combine_money/txt_money"), "1.87元");
+    EXPECT_EQ(LogCount("----- Add Red To _stack: Combine"), 1);
+}
+
+TEST_F(DebugPanelTest, InjectedOfferWithoutOfferPopupsIsClaimedAtOnceWithTheVideoKindMoneyPopup) {
+    BootToPlay();
+    Must("stub DebugOptimizeOpen false");
+    Must("option DebugSendRedpacketData");
+    EXPECT_EQ(LogCount("----- GetRedPacketReward: 2cb9db66-32ff-4d18-a47f-3593b388202e"), 1);
+    const Json popups = State()["popups"];
+    EXPECT_EQ(popups, Json::array({"popup_money"}));
+    EXPECT_EQ(TextAt("popup_money/txt_rewards"),
+              "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
+}
+
 TEST_F(DebugPanelTest, FlowerEditsReachThePlayerRecordAndTheFlowerBar) {
     BootToPlay();
     Must("option DebugTargetFlower 0.8");
