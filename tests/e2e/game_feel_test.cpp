@@ -12,6 +12,7 @@
 #include "app/back_key.h"
 #include "game_fixture.h"
 #include "platform/input/input_router.h"
+#include "screen_picture.h"
 
 namespace bb::e2e {
 namespace {
@@ -21,39 +22,6 @@ std::string ShotPath(const std::string& name) {
     const char* dir = std::getenv("BB_SHOT_DIR");
     return std::string(dir ? dir : "/tmp") + "/" + name;
 }
-
-struct Rgb {
-    int r, g, b;
-};
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
-// A screenshot of the 1080 x 1920 test screen, read back.
-class Picture {
-  public:
-    explicit Picture(const std::string& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(_surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return _surface != nullptr; }
-    // The pixel at design point (x, y), from the screen's centre with y up.
-    Rgb AtDesign(float x, float y) const {
-        const int px = static_cast<int>(std::lround(x + 540));
-        const int py = static_cast<int>(std::lround(960 - y));
-        const auto* p = static_cast<const Uint8*>(_surface->pixels) + py * _surface->pitch + px * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-  private:
-    SDL_Surface* _surface = nullptr;
-};
 
 // The first node named `name` in a `tree` answer, depth first; null Json when none.
 Json FindNamed(const Json& node, const std::string& name) {

@@ -8,44 +8,9 @@
 #include "app/automation/game/controller_probe.h"
 #include "game_fixture.h"
 #include "platform/storage/prefs.h"
+#include "screen_picture.h"
 
 using namespace bb::e2e;
-
-namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
-class Picture {
-  public:
-    explicit Picture(const std::string& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(_surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return _surface != nullptr; }
-    // The pixel under world point (x, y): screen pixels, y up from the bottom edge.
-    Rgb AtWorld(float x, float y) const {
-        const int px = static_cast<int>(std::lround(x));
-        const int py = _surface->h - 1 - static_cast<int>(std::lround(y));
-        const auto* p = static_cast<const Uint8*>(_surface->pixels) + py * _surface->pitch + px * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-  private:
-    SDL_Surface* _surface = nullptr;
-};
-
-}  // namespace
 
 TEST_F(GameFixture, ScreenshotShowsEachBallInItsColourAndRemovedOnesGone) {
     bb::storage::Prefs::Instance().SetInt("has_show_guide_money", 1);
@@ -84,9 +49,10 @@ TEST_F(GameFixture, ScreenshotShowsEachBallInItsColourAndRemovedOnesGone) {
     ASSERT_GE(colourOf.size(), 2u);
     for (const auto& [a, ca] : colourOf) {
         for (const auto& [b, cb] : colourOf) {
-            if (a < b)
+            if (a < b) {
                 EXPECT_GT(Distance(ca, cb), kOther)
                     << "colours " << a << " and " << b << " look alike";
+            }
         }
     }
 

@@ -65,11 +65,12 @@ TEST(DebugOptions, TableInDeclarationOrder) {
         // Properties read and write; actions run.
         EXPECT_EQ(o.kind == OptionKind::Action, o.run != nullptr);
         EXPECT_EQ(o.kind != OptionKind::Action, o.get && o.set);
-        if (o.get)
+        if (o.get) {
             EXPECT_EQ(o.get().index(), o.kind == OptionKind::Bool    ? 0u
                                        : o.kind == OptionKind::Int   ? 1u
                                        : o.kind == OptionKind::Float ? 2u
                                                                      : 3u);
+        }
     }
     EXPECT_EQ(DebugOptions::Instance().Categories(),
               (std::vector<std::string>{DebugOptions::K_CAT_DEBUG, DebugOptions::K_CAT_SLOT,

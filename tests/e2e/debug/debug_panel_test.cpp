@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "../game_fixture.h"
+#include "../screen_picture.h"
 #include "app/automation/debug/option_commands.h"
 #include "debug/options/debug_options.h"
 #include "debug/panel/debug_panel.h"
@@ -26,35 +27,6 @@ using Stub = TamselBusiSDKStub;
 
 const std::string kFlowerText =
     "window_main_view/flower_progress/hud_flower_progress/root/txt_progress";
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Picture {
-  public:
-    explicit Picture(const std::string& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(_surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    bool Ok() const { return _surface != nullptr; }
-    Rgb At(int x, int y) const {  // pixels, origin top-left
-        const auto* p = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-  private:
-    SDL_Surface* _surface = nullptr;
-};
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
 
 class DebugPanelTest : public GameFixture {
   protected:
