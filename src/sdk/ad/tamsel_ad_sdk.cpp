@@ -37,23 +37,8 @@ AdType TypeFromKey(const std::string& key) {
 }  // namespace
 
 IAdSDKWrapper* TamselAdSDK::Wrapper() {
-    if (_override != nullptr)
-        return _override;
-    switch (SelectedSdkBackend()) {
-        case SdkBackend::Stub:
-            return &TamselAdSDKStub::Instance();
-        case SdkBackend::IOS:
-            return &TamselAdSDKiOS::Instance();
-        case SdkBackend::Android:
-#ifdef BB_SDK_ANDROID
-            return &TamselAdSDKAndroid::Instance();
-#else
-            return nullptr;
-#endif
-        case SdkBackend::None:
-            return nullptr;
-    }
-    return nullptr;
+    return ChooseWrapper<TamselAdSDKStub, TamselAdSDKiOS>(_override,
+                                                          BB_ANDROID_BACKEND(TamselAdSDKAndroid));
 }
 
 void TamselAdSDK::Init() {

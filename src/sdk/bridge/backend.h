@@ -5,6 +5,7 @@
 // documented default).
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace bb {
 
@@ -22,5 +23,35 @@ bool SelectSdkBackend(std::string_view name);
 bool SdkBackendAvailable(SdkBackend backend);
 
 const char* SdkBackendName(SdkBackend backend);
+
+// Names a facade's Android backend where the build carries it; elsewhere nothing, so builds
+// without the JNI layer never see the class.
+#ifdef BB_SDK_ANDROID
+#define BB_ANDROID_BACKEND(Backend) [] { return &Backend::Instance(); }
+#else
+#define BB_ANDROID_BACKEND(Backend) nullptr
+#endif
+
+// The wrapper a facade forwards to: a test's override, else the selected backend's singleton
+// (made on first use); none for None, or for Android in a build without it.
+template <class Stub, class IOS, class Wrapper, class Android>
+Wrapper* ChooseWrapper(Wrapper* override, Android android) {
+    if (override != nullptr)
+        return override;
+    switch (SelectedSdkBackend()) {
+        case SdkBackend::Stub:
+            return &Stub::Instance();
+        case SdkBackend::IOS:
+            return &IOS::Instance();
+        case SdkBackend::Android:
+            if constexpr (std::is_null_pointer_v<Android>)
+                return nullptr;
+            else
+                return android();
+        case SdkBackend::None:
+            return nullptr;
+    }
+    return nullptr;
+}
 
 }  // namespace bb

@@ -36,23 +36,8 @@ std::string TextOr(const OptText& text, const char* fallback) {
 const char* const TamselBusiSDK::URL_FEEDBACK = sdk_urls::kFeedback.data();
 
 IBusiSdkWrapper* TamselBusiSDK::Wrapper() {
-    if (_override != nullptr)
-        return _override;
-    switch (SelectedSdkBackend()) {
-        case SdkBackend::Stub:
-            return &TamselBusiSDKStub::Instance();
-        case SdkBackend::IOS:
-            return &TamselBusiSDKiOS::Instance();
-        case SdkBackend::Android:
-#ifdef BB_SDK_ANDROID
-            return &TamselBusiSDKAndroid::Instance();
-#else
-            return nullptr;
-#endif
-        case SdkBackend::None:
-            return nullptr;
-    }
-    return nullptr;
+    return ChooseWrapper<TamselBusiSDKStub, TamselBusiSDKiOS>(
+        _override, BB_ANDROID_BACKEND(TamselBusiSDKAndroid));
 }
 
 void TamselBusiSDK::Init() {

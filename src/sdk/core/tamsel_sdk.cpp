@@ -80,23 +80,8 @@ Routine TamselSDK::SecondLoop() {
 }
 
 ISdkWrapper* TamselSDK::Wrapper() {
-    if (_override != nullptr)
-        return _override;
-    switch (SelectedSdkBackend()) {
-        case SdkBackend::Stub:
-            return &TamselSDKStub::Instance();
-        case SdkBackend::IOS:
-            return &TamselSDKiOS::Instance();
-        case SdkBackend::Android:
-#ifdef BB_SDK_ANDROID
-            return &TamselSDKAndroid::Instance();
-#else
-            return nullptr;
-#endif
-        case SdkBackend::None:
-            return nullptr;
-    }
-    return nullptr;
+    return ChooseWrapper<TamselSDKStub, TamselSDKiOS>(_override,
+                                                      BB_ANDROID_BACKEND(TamselSDKAndroid));
 }
 
 void TamselSDK::Init() {
