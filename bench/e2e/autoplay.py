@@ -12,19 +12,7 @@ import sys
 import tempfile
 import time
 
-# Buttons that close the popups a long run meets; the offers are claimed (the offline stub
-# offers one at every level end and answers every claim).
-CLOSERS = {
-    "popup_guide_money": "btn_play",
-    "popup_first_flower": "btn_close",
-    "popup_first_withdraw_claim": "btn_go",
-    "popup_combine_money": "btn_reward",
-    "popup_huanchong_money": "btn_reward",
-    "popup_huanchong_money_fail": "btn_continue",
-}
-# Popups that close by themselves after a moment.
-TIMED = {"popup_money", "popup_toast"}
-CLAIMS = {"popup_combine_money", "popup_huanchong_money"}
+from popups import close_popups
 
 
 class Game:
@@ -51,13 +39,7 @@ class Game:
         raise RuntimeError("the game ended during: " + "; ".join(commands))
 
     def close_popups(self, popups):
-        for name in popups:
-            if name in TIMED:
-                self.ask("until nopopup 5")
-                return
-            button = CLOSERS.get(name, "btn_close")
-            if "ok" in self.ask(f"click {name}/{button}") and name in CLAIMS:
-                self.claims += 1
+        self.claims += close_popups(self.ask, popups)
 
 
 def main():

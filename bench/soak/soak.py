@@ -18,17 +18,8 @@ import sys
 import tempfile
 import time
 
-# Buttons that close the popups a long run meets (as bench/e2e/autoplay.py: the offers are
-# claimed), and the popups that close by themselves.
-CLOSERS = {
-    "popup_guide_money": "btn_play",
-    "popup_first_flower": "btn_close",
-    "popup_first_withdraw_claim": "btn_go",
-    "popup_combine_money": "btn_reward",
-    "popup_huanchong_money": "btn_reward",
-    "popup_huanchong_money_fail": "btn_continue",
-}
-TIMED = {"popup_money", "popup_toast"}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from popups import close_popups  # noqa: E402
 
 BUSINESS_ACTIONS = ["redpacket_config", "redpacket_got", "wxbind", "toast", "withdraw_redot",
                     "play_sound", "lucky_result", "sync_amount", "synthetic_count"]
@@ -92,11 +83,7 @@ class Game:
                 return answer
 
     def close_popups(self, popups):
-        for name in popups:
-            if name in TIMED:
-                self.ask("until nopopup 5")
-                return
-            self.ask(f"click {name}/{CLOSERS.get(name, 'btn_close')}")
+        close_popups(self.ask, popups)
 
     def rss_kib(self):
         try:
