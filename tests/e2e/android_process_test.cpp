@@ -12,21 +12,13 @@
 #include <sstream>
 
 #include "script_process.h"
+#include "tree_search.h"
 
 using bb::e2e::ScriptProcess;
+using bb::e2e::TextNamed;
 using Json = nlohmann::json;
 
 namespace {
-
-std::string TextNamed(const Json& node, const std::string& name) {
-    if (node["name"] == name && node.contains("text"))
-        return node["text"].get<std::string>();
-    for (const auto& child : node["children"]) {
-        if (auto text = TextNamed(child, name); !text.empty())
-            return text;
-    }
-    return {};
-}
 
 Json Must(ScriptProcess& p, const std::string& command) {
     Json answer = p.Ask(command);

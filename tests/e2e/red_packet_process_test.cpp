@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "script_process.h"
+#include "tree_search.h"
 
 using bb::e2e::ScriptProcess;
+using bb::e2e::TextNamed;
 using Json = nlohmann::json;
 
 namespace {
@@ -19,17 +21,6 @@ Json Must(ScriptProcess& p, const std::string& command) {
     EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
         << command << " -> " << answer.dump();
     return answer;
-}
-
-// The first text below `node` on a node of that name; empty when none.
-std::string TextNamed(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name && node.contains("text"))
-        return node["text"].get<std::string>();
-    for (const auto& child : node["children"]) {
-        if (std::string text = TextNamed(child, name); !text.empty())
-            return text;
-    }
-    return {};
 }
 
 std::string Text(ScriptProcess& p, const std::string& path) {

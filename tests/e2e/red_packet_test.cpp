@@ -9,21 +9,11 @@
 #include "game_fixture.h"
 #include "platform/storage/prefs.h"
 #include "sdk/stub/busi_stub.h"
+#include "tree_search.h"
 
 using namespace bb::e2e;
 
 namespace {
-
-// The first node of that name in a tree answer; null when none.
-const Json* FindNode(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name)
-        return &node;
-    for (const auto& child : node["children"]) {
-        if (const Json* found = FindNode(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Every text of a tree, in order.
 void Texts(const Json& node, std::vector<std::string>& out) {

@@ -4,23 +4,9 @@
 
 #include "game_fixture.h"
 #include "platform/storage/prefs.h"
+#include "tree_search.h"
 
 using namespace bb::e2e;
-
-namespace {
-
-// The first text in the tree whose node has that name; empty when none.
-std::string TextNamed(const Json& node, const std::string& name) {
-    if (node["name"] == name && node.contains("text"))
-        return node["text"].get<std::string>();
-    for (const auto& child : node["children"]) {
-        if (auto text = TextNamed(child, name); !text.empty())
-            return text;
-    }
-    return {};
-}
-
-}  // namespace
 
 TEST_F(GameFixture, BalanceSyncReachesTheBalanceWidget) {
     bb::storage::Prefs::Instance().SetInt("has_show_guide_money", 1);
