@@ -12,12 +12,22 @@ function(bb_add_module_dirs root)
   endforeach()
 endfunction()
 
-# bb_module(<target> [DEPS targets...]): a static library of the .cpp files in this folder
-# (not its subfolders, which are modules of their own). A folder of headers only is an
-# INTERFACE library.
+# bb_module(<target> [DESKTOP files...] [WEB files...] [DEPS targets...]): a static library of
+# the .cpp files in this folder (not its subfolders, which are modules of their own). Files
+# listed after DESKTOP are left out of the browser build, files listed after WEB are built only
+# there: a backend and its web version side by side. A folder of headers only is an INTERFACE
+# library.
 function(bb_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;DESKTOP;WEB" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    set(skip ${M_DESKTOP})
+  else()
+    set(skip ${M_WEB})
+  endif()
+  foreach(f ${skip})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC bb_options ${M_DEPS})

@@ -4,13 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "platform/log/log.h"
+#include "platform/net/web_address.h"
 
 extern char** environ;
 
@@ -25,23 +25,6 @@ std::mutex& OpenerMutex() {
 std::string& OpenerProgram() {
     static std::string program = "xdg-open";
     return program;
-}
-
-bool HasBadCharacter(std::string_view url) {
-    return std::any_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
-
-bool SchemeIsWeb(std::string_view url) {
-    auto colon = url.find(':');
-    if (colon == std::string_view::npos)
-        return false;
-    std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return (scheme == "http" || scheme == "https") && url.substr(colon).starts_with("://");
 }
 
 // Lets curl's own parser confirm the host, so the address we accept is the one curl fetches.
@@ -64,7 +47,7 @@ bool HasHost(const std::string& url) {
 }  // namespace
 
 bool IsWebUrl(std::string_view url) {
-    if (url.empty() || HasBadCharacter(url) || !SchemeIsWeb(url))
+    if (url.empty() || HasUnsafeUrlCharacter(url) || !HasWebScheme(url))
         return false;
     return HasHost(std::string(url));
 }
@@ -122,7 +105,7 @@ bool OpenLocalPage(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     const std::string text = absolute.string();
-    if (ec || HasBadCharacter(text) || !std::filesystem::is_regular_file(absolute, ec)) {
+    if (ec || HasUnsafeUrlCharacter(text) || !std::filesystem::is_regular_file(absolute, ec)) {
         log::Warning("open page refused, no such packaged page: \"{}\"", text.substr(0, 200));
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Font faces found through fontconfig and opened with SDL_ttf. The game's texts are Chinese, so
 // the face must really cover CJK: fontconfig always answers a match, so every candidate is
-// checked for U+4E2D before it is taken. Noto Sans CJK SC is preferred when installed.
+// checked for U+4E2D before it is taken. Noto Sans CJK SC is preferred when installed. In the
+// browser the face is the one packaged with the page (the game's glyphs of the CJK face).
 #include <future>
 #include <map>
 #include <optional>
@@ -31,7 +32,8 @@ std::optional<FontFace> PickCjkFace(const std::vector<FontCandidate>& candidates
 
 // Asks fontconfig for a Chinese (zh-cn) face. When none covers CJK, logs once that Chinese
 // text cannot be shown and names the Debian package to install, and answers any face that
-// fontconfig has (Latin text still shows); none when there is no font at all.
+// fontconfig has (Latin text still shows); none when there is no font at all. In the browser:
+// the packaged face, or none (one log line) when the page lacks it.
 std::optional<FontFace> FindTextFace();
 
 // Opened fonts by pixel size, process-wide. Main thread only.

@@ -2,10 +2,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -31,61 +29,6 @@ bool SourceActive(ALuint source) {
 
 }  // namespace
 
-std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
-    // OpenAL Soft's own error lines would repeat ours; keep a level the user chose.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        log::Warning("audio: no sound output device, the game runs muted");
-        return nullptr;
-    }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
-        log::Warning("audio: the sound output device did not start, the game runs muted");
-        return nullptr;
-    }
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, false));
-}
-
-std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, int channels) {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        log::Warning("audio: OpenAL has no loopback device");
-        return nullptr;
-    }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
-    if (!device) {
-        log::Warning("audio: the OpenAL loopback device did not open");
-        return nullptr;
-    }
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
-                            channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT,
-                            ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY,
-                            sampleRate,
-                            ALC_HRTF_SOFT,
-                            ALC_FALSE,
-                            ALC_OUTPUT_LIMITER_SOFT,
-                            ALC_FALSE,
-                            0};
-    ALCcontext* context = alcCreateContext(device, attrs);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
-        log::Warning("audio: the OpenAL loopback device refused its format");
-        return nullptr;
-    }
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, true));
-}
-
 OpenAlDevice::OpenAlDevice(void* device, void* context, bool loopback)
     : _device(device), _context(context), _loopback(loopback) {
     alGenSources(1, &_musicSource);
@@ -108,19 +51,6 @@ OpenAlDevice::~OpenAlDevice() {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(_context));
     alcCloseDevice(static_cast<ALCdevice*>(_device));
-}
-
-void OpenAlDevice::RenderSamples(std::span<float> out) {
-    static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(static_cast<ALCdevice*>(_device), "alcRenderSamplesSOFT"));
-    if (!_loopback || !render) {
-        return;
-    }
-    ALCint channels = 2;
-    alcGetIntegerv(static_cast<ALCdevice*>(_device), ALC_FORMAT_CHANNELS_SOFT, 1, &channels);
-    const int perFrame = channels == ALC_MONO_SOFT ? 1 : 2;
-    render(static_cast<ALCdevice*>(_device), out.data(),
-           static_cast<ALCsizei>(out.size() / perFrame));
 }
 
 unsigned OpenAlDevice::BufferFor(const AudioClipPtr& clip) {

@@ -1,0 +1,79 @@
+// Opening emscripten's OpenAL (Web Audio) in the page. Browsers keep a page's audio suspended
+// until the player touches it, so the first pointer, touch or key event resumes it; until then
+// the device runs silently (sources still advance their state) and nothing is logged.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <emscripten/emscripten.h>
+
+#include "platform/audio/openal/openal_device.h"
+#include "platform/log/log.h"
+
+namespace bb {
+namespace {
+
+// Chromium grants audio on pointerup/touchend for touch (not touchstart), on pointerdown and
+// mousedown for a mouse, on keydown for keys. Listening on the window in the capture phase sees
+// them before the game's canvas handlers can stop them. The listeners go once audio runs.
+// clang-format off
+EM_JS(void, bb_audio_resume_on_gesture, (), {
+    var events = ["pointerdown", "pointerup", "mousedown", "touchend", "keydown", "click"];
+    var contexts = function() {
+        var out = [];
+        if (typeof AL !== "undefined" && AL.contexts) {
+            for (var id in AL.contexts) {
+                var c = AL.contexts[id];
+                if (c && c.audioCtx) out.push(c.audioCtx);
+            }
+        }
+        return out;
+    };
+    var stop = function() {
+        events.forEach(function(e) { window.removeEventListener(e, resume, true); });
+    };
+    var resume = function() {
+        var waiting = contexts().filter(function(a) { return a.state === "suspended"; });
+        if (waiting.length === 0) {
+            stop();
+            return;
+        }
+        waiting.forEach(function(a) {
+            // A resume refused outside a gesture the browser accepts is retried on the next one.
+            a.resume().then(function() {
+                if (contexts().every(function(b) { return b.state === "running"; })) stop();
+            }, function() {});
+        });
+    };
+    events.forEach(function(e) { window.addEventListener(e, resume, true); });
+});
+// clang-format on
+
+}  // namespace
+
+std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        log::Warning("audio: the browser has no Web Audio, the game runs muted");
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        log::Warning("audio: Web Audio did not start, the game runs muted");
+        return nullptr;
+    }
+    bb_audio_resume_on_gesture();
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, false));
+}
+
+// Web Audio has no offline rendering through OpenAL.
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int, int) {
+    log::Warning("audio: OpenAL has no loopback device");
+    return nullptr;
+}
+
+void OpenAlDevice::RenderSamples(std::span<float>) {}
+
+}  // namespace bb
