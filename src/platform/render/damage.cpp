@@ -77,6 +77,7 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
         const std::uint32_t rev = batch.texture ? batch.texture->Revision() : 0;
         hasher.Add(tex);
         hasher.Add(rev);
+        hasher.Add(batch.clip);
         hasher.Add(batch.vertices.data() + from, (to - from) * sizeof(DrawVertex));
         std::uint64_t drawn = 0;
         for (std::size_t i = from; i < to; ++i) {
@@ -102,10 +103,10 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
     return {hasher.h, r};
 }
 
-// Items of the list plus the geometry between and after them, as (key, hash, bounds).
-std::vector<std::pair<std::uint64_t, Piece>> Pieces(const DrawList& list, const PixelRect& screen) {
+// Items of the list plus the geometry between and after them.
+std::vector<DrawPiece> ListPieces(const DrawList& list, const PixelRect& screen) {
     const Referenced used = ReferencedVertices(list);
-    std::vector<std::pair<std::uint64_t, Piece>> out;
+    std::vector<DrawPiece> out;
     out.reserve(list.items.size() + 4);
     std::size_t batch = 0, vertex = 0;
     std::uint64_t loose = 0;
@@ -113,13 +114,14 @@ std::vector<std::pair<std::uint64_t, Piece>> Pieces(const DrawList& list, const 
         if (batch > toBatch || (batch == toBatch && vertex >= toVertex))
             return;
         // Keys of loose geometry count up in list order; high bit apart from graphic keys.
-        out.push_back({(1ull << 63) | loose++,
-                       Measure(list, used, batch, vertex, toBatch, toVertex, screen)});
+        const Piece p = Measure(list, used, batch, vertex, toBatch, toVertex, screen);
+        out.push_back({(1ull << 63) | loose++, p.hash, p.bounds, toBatch, toVertex});
     };
     for (const DrawItem& item : list.items) {
         gap(item.firstBatch, item.firstVertex);
-        out.push_back({item.key, Measure(list, used, item.firstBatch, item.firstVertex,
-                                         item.lastBatch, item.endVertex, screen)});
+        const Piece p = Measure(list, used, item.firstBatch, item.firstVertex, item.lastBatch,
+                                item.endVertex, screen);
+        out.push_back({item.key, p.hash, p.bounds, item.lastBatch, item.endVertex});
         batch = item.lastBatch;
         vertex = item.endVertex;
     }
@@ -197,11 +199,7 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxR
 
 std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, int height) {
     const PixelRect screen{0, 0, std::max(width, 1), std::max(height, 1)};
-    const auto pieces = Pieces(list, screen);
-    std::vector<Seen> current;
-    current.reserve(pieces.size());
-    for (const auto& [key, piece] : pieces)
-        current.push_back({key, piece.hash, piece.bounds});
+    std::vector<DrawPiece> current = ListPieces(list, screen);
 
     const bool same = _valid && width == _width && height == _height && list.clear == _clear &&
                       list.clip == _clip;
@@ -215,7 +213,7 @@ std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, in
         std::vector<std::size_t> order;  // previous indices of unchanged items, in new order
         std::vector<std::size_t> orderItem;
         for (std::size_t i = 0; i < current.size(); ++i) {
-            const Seen& now = current[i];
+            const DrawPiece& now = current[i];
             const auto it = before.find(now.key);
             if (it != before.end() && !kept[it->second] && _previous[it->second].hash == now.hash &&
                 _previous[it->second].bounds == now.bounds) {
@@ -235,8 +233,11 @@ std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, in
         for (std::size_t k : LongestIncreasing(order))
             inOrder[k] = true;
         for (std::size_t k = 0; k < order.size(); ++k) {
-            if (!inOrder[k])
-                dirty.push_back(current[orderItem[k]].bounds);
+            DrawPiece& piece = current[orderItem[k]];
+            if (inOrder[k])
+                piece.unchangedFor = _previous[order[k]].unchangedFor + 1;
+            else
+                dirty.push_back(piece.bounds);
         }
     }
     _previous = std::move(current);

@@ -19,6 +19,17 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// One stretch of a list as the tracker compares it: a graphic's item, or loose geometry
+// between items. It ends before vertex `endVertex` of batch `endBatch`.
+struct DrawPiece {
+    std::uint64_t key = 0;
+    std::uint64_t hash = 0;
+    PixelRect bounds;
+    std::size_t endBatch = 0, endVertex = 0;
+    // Frames in a row, before this one, in which it was drawn the same and in the same order.
+    std::uint32_t unchangedFor = 0;
+};
+
 class DamageTracker {
   public:
     // Areas to redraw so the screen shows `list` where it showed the previous list given here.
@@ -28,16 +39,13 @@ class DamageTracker {
     std::vector<PixelRect> Update(const DrawList& list, int width, int height);
     // Forgets the previous frame: the next Update answers the whole screen.
     void Reset() { _valid = false; }
+    // The pieces of the list given to the last Update, in drawing order.
+    const std::vector<DrawPiece>& Pieces() const { return _previous; }
 
     static constexpr std::size_t kMaxRects = 8;
 
   private:
-    struct Seen {
-        std::uint64_t key;
-        std::uint64_t hash;
-        PixelRect bounds;
-    };
-    std::vector<Seen> _previous;
+    std::vector<DrawPiece> _previous;
     bool _valid = false;
     int _width = 0, _height = 0;
     Color _clear;

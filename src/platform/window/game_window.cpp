@@ -322,7 +322,7 @@ void GameWindow::DrawNow() {
         return;
     _lastDrawnArea = 0;
     if (_surface) {
-        _surface->DrawRegions(_list, regions);
+        _surface->DrawRegions(_list, regions, _damage.Pieces());
         for (const PixelRect& r : regions)
             _lastDrawnArea += r.Area();
     } else {

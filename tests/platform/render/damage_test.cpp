@@ -207,6 +207,78 @@ TEST_F(DamageTest, RedrawingTheDamageGivesTheBytesOfAFullRedraw) {
     }
 }
 
+TEST_F(DamageTest, StartingFromTheKeptBottomPiecesGivesTheBytesOfAFullRedraw) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int settle;  // unchanged frames after it, so its pieces become old enough to keep
+        bool keeps;  // pieces under the change are kept
+    };
+    Node* top = Place("top", 200, -500, 300, 300);
+    Image* topImage = top->AddComponent<Image>();
+    topImage->SetColor({0.9f, 0.2f, 0.2f, 0.7f});
+    const std::vector<Step> steps = {
+        {"the top piece changes over a settled frame",
+         [&] {
+             topImage->SetColor({0.1f, 0.9f, 0.2f, 0.5f});
+         },
+         0, true},
+        {"and again at once",
+         [&] {
+             top->SetAnchoredPosition({-150, 420});
+         },
+         3, true},
+        {"a piece in the middle moves",
+         [&] {
+             boxes[3]->SetAnchoredPosition({60, -20});
+         },
+         0, true},
+        {"the bottom piece changes under kept ones",
+         [&] {
+             images[0]->SetColor({1, 1, 1, 0.4f});
+         },
+         3, false},
+        {"a piece is added in the middle",
+         [&] {
+             Node* added = Place("added", -100, 100, 500, 120, boxes[1]);
+             added->AddComponent<Image>()->SetColor({0.3f, 0.3f, 1, 0.6f});
+         },
+         3, true},
+        {"a kept piece goes", [&] { boxes[2]->SetActive(false); }, 3, true},
+        {"a kept piece goes to the bottom", [&] { boxes[4]->SetAsFirstSibling(); }, 3, false},
+        {"kept pieces swap places", [&] { boxes[3]->SetAsLastSibling(); }, 3, true},
+        {"the clear colour changes",
+         [&] {
+             drawer.SetClearColor({0.2f, 0.1f, 0.1f, 1});
+         },
+         0, false},
+        {"the top piece changes right after",
+         [&] {
+             top->SetAnchoredPosition({0, 0});
+         },
+         0, false},
+    };
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    kept.SetMaxThreads(3);
+    auto frame = [&] {
+        const auto rects = Track();
+        kept.DrawRegionsOverKept(list, rects, damage.Pieces());
+    };
+    for (int i = 0; i < 4; ++i)
+        frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        EXPECT_EQ(kept.KeptPieceCount() > 0, step.keeps);
+        for (int i = 0; i < step.settle; ++i)
+            frame();
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+    }
+}
+
 TEST(MergeRects, OverlapsJoinAndTheCountStaysBounded) {
     const PixelRect screen{0, 0, 1000, 1000};
     EXPECT_EQ(MergeRects({{0, 0, 10, 10}, {5, 5, 20, 20}, {50, 50, 60, 60}}, 8, screen),

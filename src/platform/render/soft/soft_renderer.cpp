@@ -102,10 +102,10 @@ void SoftRenderer::Resize(int width, int height) {
     _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
 }
 
-void SoftRenderer::Fill(Color color, const ClipBox& area) {
+void SoftRenderer::Fill(std::uint8_t* target, Color color, const ClipBox& area) {
     const std::uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     for (int y = area.y0; y < area.y1; ++y) {
-        std::uint8_t* row = &_pixels[(static_cast<std::size_t>(y) * _width + area.x0) * 4];
+        std::uint8_t* row = target + (static_cast<std::size_t>(y) * _width + area.x0) * 4;
         for (int x = area.x0; x < area.x1; ++x, row += 4)
             std::copy(px, px + 4, row);
     }
@@ -125,11 +125,94 @@ SoftRenderer::ClipBox SoftRenderer::Clipped(const ClipBox& box, const Rect& rect
     return out;
 }
 
+SoftRenderer::Cut SoftRenderer::CutAt(const DrawList& list, std::size_t batch, std::size_t vertex) {
+    if (batch >= list.batches.size())
+        return {list.batches.size(), 0};
+    const DrawBatch& b = list.batches[batch];
+    if (vertex >= b.vertices.size())
+        return {batch + 1, 0};
+    // The first triangle that uses a later vertex: everything before it is drawn from the
+    // earlier vertices alone.
+    const auto later = [vertex](int i) { return i >= 0 && static_cast<std::size_t>(i) >= vertex; };
+    std::size_t i = 0;
+    for (; i + 2 < b.indices.size(); i += 3) {
+        if (later(b.indices[i]) || later(b.indices[i + 1]) || later(b.indices[i + 2]))
+            break;
+    }
+    return {batch, i};
+}
+
 void SoftRenderer::Draw(const DrawList& list) {
     DrawRegions(list, {{0, 0, _width, _height}});
 }
 
 void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
+    DrawPass(list, regions, {{0, 0}, {list.batches.size(), 0}, _pixels.data(), true});
+}
+
+void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<PixelRect>& regions,
+                                       const std::vector<DrawPiece>& pieces) {
+    if (regions.empty())
+        return;
+    std::size_t keep = 0;
+    while (keep < pieces.size() && pieces[keep].unchangedFor >= kKeepAfter)
+        ++keep;
+    if (keep == 0) {
+        _keptValid = false;
+        DrawRegions(list, regions);
+        return;
+    }
+    const PixelRect screen{0, 0, _width, _height};
+    const Cut keptEnd = CutAt(list, pieces[keep - 1].endBatch, pieces[keep - 1].endVertex);
+    if (!_keptValid || list.clear != _keptClear || !(list.clip == _keptClip) ||
+        _kept.size() != _pixels.size()) {
+        _kept.resize(_pixels.size());
+        DrawPass(list, {screen}, {{0, 0}, keptEnd, _kept.data(), true});
+    } else {
+        // The kept frame shows the pieces kept last time; bring it to the first `keep` now.
+        std::size_t same = 0;
+        const std::size_t before = _keptPieces.size();
+        while (same < before && same < keep && pieces[same].key == _keptPieces[same].key &&
+               pieces[same].hash == _keptPieces[same].hash &&
+               pieces[same].bounds == _keptPieces[same].bounds)
+            ++same;
+        if (same == before && keep > before && before > 0) {
+            // Only more pieces on top: draw them over it.
+            const DrawPiece& last = pieces[before - 1];
+            DrawPass(list, {screen},
+                     {CutAt(list, last.endBatch, last.endVertex), keptEnd, _kept.data(), false});
+        } else if (same < before || same < keep) {
+            // Where the pieces that went or came were, the kept frame is drawn again.
+            std::vector<PixelRect> changed;
+            for (std::size_t i = same; i < before; ++i)
+                changed.push_back(_keptPieces[i].bounds);
+            for (std::size_t i = same; i < keep; ++i)
+                changed.push_back(pieces[i].bounds);
+            DrawPass(list, MergeRects(std::move(changed), DamageTracker::kMaxRects, screen),
+                     {{0, 0}, keptEnd, _kept.data(), true});
+        }
+    }
+    _keptPieces.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(keep));
+    _keptValid = true;
+    _keptClear = list.clear;
+    _keptClip = list.clip;
+    // One region at a time, so regions that overlap still draw each pixel's pieces once.
+    for (const PixelRect& region : regions) {
+        const int x0 = std::max(region.x0, 0), x1 = std::min(region.x1, _width);
+        const int y0 = std::max(region.y0, 0), y1 = std::min(region.y1, _height);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t at = (static_cast<std::size_t>(y) * _width + x0) * 4;
+            std::copy_n(_kept.data() + at, static_cast<std::size_t>(x1 - x0) * 4,
+                        _pixels.data() + at);
+        }
+        DrawPass(list, {region}, {keptEnd, {list.batches.size(), 0}, _pixels.data(), false});
+    }
+}
+
+void SoftRenderer::DrawPass(const DrawList& list, const std::vector<PixelRect>& regions,
+                            const Pass& pass) {
     ClipBox clip{0, 0, _width, _height};
     if (list.clip.width > 0 && list.clip.height > 0) {
         auto edge = [](float v, int max) {
@@ -144,7 +227,8 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
                         std::min(region.y1, _height)};
         if (r.x0 >= r.x1 || r.y0 >= r.y1)
             continue;
-        Fill(list.clear, r);
+        if (pass.clear)
+            Fill(pass.target, list.clear, r);
         const ClipBox area{std::max(r.x0, clip.x0), std::max(r.y0, clip.y0),
                            std::min(r.x1, clip.x1), std::min(r.y1, clip.y1)};
         if (area.x0 >= area.x1 || area.y0 >= area.y1)
@@ -158,7 +242,7 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
                 ? static_cast<int>(std::clamp<long long>(pixels / _pixelsPerThread, 1, _maxThreads))
                 : _maxThreads;
         if (bands == 1 || rows < 256) {
-            DrawBand(list, clip, area);
+            DrawBand(list, pass, clip, area);
             continue;
         }
         std::vector<std::thread> workers;
@@ -166,15 +250,23 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
             ClipBox band = area;
             band.y0 = area.y0 + rows * k / bands;
             band.y1 = area.y0 + rows * (k + 1) / bands;
-            workers.emplace_back([this, &list, clip, band] { DrawBand(list, clip, band); });
+            workers.emplace_back(
+                [this, &list, &pass, clip, band] { DrawBand(list, pass, clip, band); });
         }
         for (auto& w : workers)
             w.join();
     }
 }
 
-void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const ClipBox& area) {
-    for (const DrawBatch& batch : list.batches) {
+void SoftRenderer::DrawBand(const DrawList& list, const Pass& pass, const ClipBox& clip,
+                            const ClipBox& area) {
+    for (std::size_t b = pass.from.batch; b < list.batches.size() && b <= pass.to.batch; ++b) {
+        const DrawBatch& batch = list.batches[b];
+        const std::size_t first = b == pass.from.batch ? pass.from.index : 0;
+        const std::size_t end = b == pass.to.batch ? std::min(pass.to.index, batch.indices.size())
+                                                   : batch.indices.size();
+        if (first >= end)
+            continue;
         const Bitmap* tex = batch.texture.get();
         if (tex && (tex->Width() == 0 || tex->Height() == 0 || !tex->HasPixels())) {
             continue;
@@ -188,18 +280,19 @@ void SoftRenderer::DrawBand(const DrawList& list, const ClipBox& clip, const Cli
             continue;
         const auto& v = batch.vertices;
         const int n = static_cast<int>(v.size());
-        for (std::size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+        for (std::size_t i = first; i + 2 < end; i += 3) {
             const int ia = batch.indices[i], ib = batch.indices[i + 1], ic = batch.indices[i + 2];
             if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) {
                 continue;
             }
-            DrawTriangle(tex, v[ia], v[ib], v[ic], batchClip, batchArea);
+            DrawTriangle(pass.target, tex, v[ia], v[ib], v[ic], batchClip, batchArea);
         }
     }
 }
 
-void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const DrawVertex& vb0,
-                                const DrawVertex& vc0, const ClipBox& clip, const ClipBox& box) {
+void SoftRenderer::DrawTriangle(std::uint8_t* target, const Bitmap* tex, const DrawVertex& va,
+                                const DrawVertex& vb0, const DrawVertex& vc0, const ClipBox& clip,
+                                const ClipBox& box) {
     const DrawVertex* pa = &va;
     const DrawVertex* pb = &vb0;
     const DrawVertex* pc = &vc0;
@@ -242,7 +335,7 @@ void SoftRenderer::DrawTriangle(const Bitmap* tex, const DrawVertex& va, const D
         for (int x = xStart; x < x0; ++x) {
             w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx;
         }
-        std::uint8_t* px = &_pixels[(static_cast<std::size_t>(y) * _width + x0) * 4];
+        std::uint8_t* px = target + (static_cast<std::size_t>(y) * _width + x0) * 4;
         for (int x = x0; x < x1;
              ++x, px += 4, w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx) {
             if (w0 < 0 || w1 < 0 || w2 < 0)

@@ -28,6 +28,17 @@ class SoftRenderer final : public Renderer {
     // Draws `list` only inside `regions`; the rest keeps the frame drawn before. Pixels inside
     // come out byte for byte as a full Draw makes them.
     void DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions);
+    // DrawRegions for a window that redraws a little every frame. The pieces (the tracker's,
+    // for `list`) that have stayed the same for a few frames at the bottom of the drawing
+    // order (a background, a board under moving balls) are kept drawn in a frame of their
+    // own; a region then starts as a copy of that and only the pieces above it are drawn.
+    // The same bytes as DrawRegions.
+    void DrawRegionsOverKept(const DrawList& list, const std::vector<PixelRect>& regions,
+                             const std::vector<DrawPiece>& pieces);
+    // How many bottom pieces the last DrawRegionsOverKept kept.
+    std::size_t KeptPieceCount() const { return _keptValid ? _keptPieces.size() : 0; }
+    // Frames a piece must have stayed the same before it is kept.
+    static constexpr std::uint32_t kKeepAfter = 2;
     std::shared_ptr<Bitmap> Capture() override;
 
     // RGBA8, top row first.
@@ -37,20 +48,41 @@ class SoftRenderer final : public Renderer {
     struct ClipBox {
         int x0, y0, x1, y1;  // pixel range [x0, x1) x [y0, y1)
     };
+    // A place in the list's drawing order: before index `index` of batch `batch`.
+    struct Cut {
+        std::size_t batch = 0, index = 0;
+    };
+    // Which triangles a call draws, and into which pixels.
+    struct Pass {
+        Cut from, to;
+        std::uint8_t* target;
+        bool clear;  // fill the regions with the list's clear colour first
+    };
     // `box` narrowed to `rect` (pixels); a zero-size rect leaves it as it is.
     static ClipBox Clipped(const ClipBox& box, const Rect& rect);
-    void Fill(Color color, const ClipBox& area);
+    // Where the triangles of the vertices before `vertex` of batch `batch` end.
+    static Cut CutAt(const DrawList& list, std::size_t batch, std::size_t vertex);
+    void Fill(std::uint8_t* target, Color color, const ClipBox& area);
+    void DrawPass(const DrawList& list, const std::vector<PixelRect>& regions, const Pass& pass);
     // `clip` is the list's clip (where rows start, so the arithmetic never depends on the
     // area), `area` the part of it written now.
-    void DrawBand(const DrawList& list, const ClipBox& clip, const ClipBox& area);
-    void DrawTriangle(const Bitmap* texture, const DrawVertex& a, const DrawVertex& b,
-                      const DrawVertex& c, const ClipBox& clip, const ClipBox& box);
+    void DrawBand(const DrawList& list, const Pass& pass, const ClipBox& clip, const ClipBox& area);
+    void DrawTriangle(std::uint8_t* target, const Bitmap* texture, const DrawVertex& a,
+                      const DrawVertex& b, const DrawVertex& c, const ClipBox& clip,
+                      const ClipBox& box);
 
     int _width;
     int _height;
     int _maxThreads;
     int _pixelsPerThread = 0;
     std::vector<std::uint8_t> _pixels;
+
+    // The kept bottom pieces: their frame, and what they were.
+    std::vector<std::uint8_t> _kept;
+    std::vector<DrawPiece> _keptPieces;
+    bool _keptValid = false;
+    Color _keptClear;
+    Rect _keptClip;
 };
 
 }  // namespace bb

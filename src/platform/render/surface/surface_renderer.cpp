@@ -47,16 +47,17 @@ void SurfaceRenderer::Draw(const DrawList& list) {
     DrawRegions(list, {{0, 0, Width(), Height()}});
 }
 
-void SurfaceRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
+void SurfaceRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions,
+                                  const std::vector<DrawPiece>& pieces) {
     FitToWindow();
     const PixelRect whole{0, 0, _soft.Width(), _soft.Height()};
     if (_sizeChanged) {
-        _soft.Draw(list);
+        _soft.DrawRegionsOverKept(list, {whole}, pieces);
         _pending = {whole};
         _sizeChanged = false;
         return;
     }
-    _soft.DrawRegions(list, regions);
+    _soft.DrawRegionsOverKept(list, regions, pieces);
     _pending.insert(_pending.end(), regions.begin(), regions.end());
 }
 

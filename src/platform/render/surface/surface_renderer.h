@@ -22,8 +22,10 @@ class SurfaceRenderer final : public Renderer {
     int Width() const override;
     int Height() const override;
     void Draw(const DrawList& list) override;
-    // Redraws only `regions`; a size change redraws everything.
-    void DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions);
+    // Redraws only `regions`, starting from the kept bottom `pieces` (the tracker's for
+    // `list`); a size change redraws everything.
+    void DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions,
+                     const std::vector<DrawPiece>& pieces = {});
     void Present() override;
     // Copies only the regions last drawn to the window.
     void PresentRegions();
