@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libopenal1 nlohmann-json3-dev libfmt-dev libspdlog-dev
   libcurl4-openssl-dev libimgui-dev openjdk-17-jdk-headless
   xvfb xauth xdotool imagemagick sox
-  python3 desktop-file-utils appstream lintian dpkg-dev
+  python3 python3-fonttools desktop-file-utils appstream lintian dpkg-dev
   locales
 )
 packages+=("$@")
