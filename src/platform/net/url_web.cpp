@@ -48,7 +48,7 @@ constexpr std::streamoff kMaxPageBytes = 1 << 20;
 }  // namespace
 
 bool IsWebUrl(std::string_view url) {
-    return !url.empty() && !HasUnsafeUrlCharacter(url) && HasWebScheme(url) && HasWebHost(url);
+    return IsPlainWebUrl(url);
 }
 
 bool OpenUrl(std::string_view url) {

@@ -7,8 +7,25 @@
 namespace bb::net {
 namespace {
 
+// Bytes of UTF-8 count too: an international name is the browser's to encode.
 bool IsHostNameCharacter(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c >= 0x80;
+}
+
+// Letters, digits and the like, and '%' escapes of two hex digits.
+bool IsHostName(std::string_view host) {
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host[i]);
+        if (c == '%') {
+            if (i + 2 >= host.size() || !std::isxdigit(static_cast<unsigned char>(host[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(host[i + 2])))
+                return false;
+            i += 2;
+        } else if (!IsHostNameCharacter(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsIpv6Character(unsigned char c) {
@@ -45,8 +62,12 @@ bool HasWebHost(std::string_view url) {
         return false;
     std::string_view authority = url.substr(start + 3);
     authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+    if (const auto at = authority.find('@'); at != std::string_view::npos) {
+        // More than one '@' leaves it unclear which part is the host.
+        if (authority.find('@', at + 1) != std::string_view::npos)
+            return false;
         authority = authority.substr(at + 1);
+    }
 
     std::string_view host;
     std::string_view rest;
@@ -64,15 +85,21 @@ bool HasWebHost(std::string_view url) {
         const auto colon = authority.find(':');
         host = authority.substr(0, colon);
         rest = colon == std::string_view::npos ? std::string_view{} : authority.substr(colon);
-        if (!std::all_of(host.begin(), host.end(), IsHostNameCharacter))
+        if (!IsHostName(host))
             return false;
     }
     if (host.empty())
         return false;
     if (rest.empty())
         return true;
-    // A port: ':' and digits (an empty port means the scheme's own).
-    return rest.front() == ':' && rest.size() <= 6 && AllDigits(rest.substr(1));
+    // A port: ':' and up to 65535 (an empty port means the scheme's own).
+    const std::string_view port = rest.substr(1);
+    return rest.front() == ':' && port.size() <= 5 && AllDigits(port) &&
+           (port.empty() || std::stoi(std::string(port)) <= 65535);
+}
+
+bool IsPlainWebUrl(std::string_view url) {
+    return !url.empty() && !HasUnsafeUrlCharacter(url) && HasWebScheme(url) && HasWebHost(url);
 }
 
 }  // namespace bb::net

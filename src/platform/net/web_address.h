@@ -12,8 +12,13 @@ bool HasUnsafeUrlCharacter(std::string_view url);
 bool HasWebScheme(std::string_view url);
 
 // The address has a host between "://" and its port, path, query or fragment: a name of
-// letters, digits, '-', '.', '_' and '~', or an IPv6 literal in brackets, optionally after
-// user info ending in '@' and followed by ":" and a decimal port. Expects HasWebScheme.
+// letters, digits, '-', '.', '_', '~', UTF-8 and %-escapes, or an IPv6 literal in brackets,
+// optionally after user info ending in one '@' and followed by ":" and a port up to 65535.
+// Expects HasWebScheme.
 bool HasWebHost(std::string_view url);
+
+// IsWebUrl without a URL library (the page's check): no unsafe character, an http(s) scheme
+// and a host.
+bool IsPlainWebUrl(std::string_view url);
 
 }  // namespace bb::net

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
+#include "platform/net/web_address.h"
 
 namespace bb::net {
 namespace {
@@ -27,23 +28,32 @@ void PrintTo(const UrlCase& c, std::ostream* os) {
 
 class WebUrl : public ::testing::TestWithParam<UrlCase> {};
 
+// The page checks addresses without libcurl; both checks must let the same addresses through.
 TEST_P(WebUrl, OnlyHttpAndHttpsWithAHostPass) {
     EXPECT_EQ(IsWebUrl(GetParam().url), GetParam().web) << GetParam().url;
+    EXPECT_EQ(IsPlainWebUrl(GetParam().url), GetParam().web) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, WebUrl,
-    ::testing::Values(UrlCase{"https://example.com/privacy.html", true},
-                      UrlCase{"http://127.0.0.1:8080/a.png?x=1", true},
-                      UrlCase{"HTTPS://Example.com/", true},
-                      UrlCase{"https://example.com/a;b$(c)", true}, UrlCase{"", false},
-                      UrlCase{"example.com", false}, UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript:alert(1)", false}, UrlCase{"ftp://example.com/x", false},
-                      UrlCase{"http://", false}, UrlCase{"http:example.com", false},
-                      UrlCase{"-e http://example.com", false},
-                      UrlCase{"https://exa mple.com/", false},
-                      UrlCase{"https://example.com/\nX-Injected: 1", false},
-                      UrlCase{"https://example.com/\x7f", false}));
+    ::testing::Values(
+        UrlCase{"https://example.com/privacy.html", true},
+        UrlCase{"http://127.0.0.1:8080/a.png?x=1", true}, UrlCase{"HTTPS://Example.com/", true},
+        UrlCase{"https://example.com/a;b$(c)", true}, UrlCase{"", false},
+        UrlCase{"example.com", false}, UrlCase{"file:///etc/passwd", false},
+        UrlCase{"javascript:alert(1)", false}, UrlCase{"ftp://example.com/x", false},
+        UrlCase{"http://", false}, UrlCase{"http:example.com", false},
+        UrlCase{"-e http://example.com", false}, UrlCase{"https://exa mple.com/", false},
+        UrlCase{"https://example.com/\nX-Injected: 1", false},
+        UrlCase{"https://example.com/\x7f", false}, UrlCase{"http://user:pw@example.com:80/", true},
+        UrlCase{"http://[::1]:8080/x", true}, UrlCase{"http://example.com:/", true},
+        UrlCase{"http://example.com:65535/", true}, UrlCase{"https://例子.cn/", true},
+        UrlCase{"http://ex%41mple.com/", true}, UrlCase{"http://example.com#top", true},
+        UrlCase{"http://:80/", false}, UrlCase{"http://user@/", false},
+        UrlCase{"http://a@b@example.com/", false}, UrlCase{"http://[::1/", false},
+        UrlCase{"http://[zz::1]/", false}, UrlCase{"http://[::1]x/", false},
+        UrlCase{"http://example.com:abc/", false}, UrlCase{"http://example.com:65536/", false},
+        UrlCase{"http://example.com:80:90/", false}, UrlCase{"http://exa$mple.com/", false}));
 
 class OpenUrlTest : public ::testing::Test {
   protected:
