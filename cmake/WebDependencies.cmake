@@ -19,11 +19,15 @@ foreach(pair "SDL2::SDL2;SDL2::SDL2-static" "SDL2_image::SDL2_image;SDL2_image::
   endif()
 endforeach()
 
+# FreeType in the prefix is built with zlib (compressed fonts), which its imported target omits.
+find_package(ZLIB REQUIRED)
+target_link_libraries(PkgConfig::SDL2_TTF INTERFACE ZLIB::ZLIB)
+
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 
-# No font lookup and no libcurl in a page: the font and http backends have web versions to
-# come, and until then the modules that need them do not build for the web.
+# No font lookup and no libcurl in a page: the font and http backends have web versions that
+# need neither (the packaged face, the browser's fetch).
 foreach(missing PkgConfig::FONTCONFIG CURL::libcurl PkgConfig::IMGUI)
   add_library(${missing} INTERFACE IMPORTED)
 endforeach()

@@ -3,7 +3,9 @@
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
 #          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json) from Debian's source
 #          packages, once, into a prefix cached outside the clone and keyed by their versions.
-#   check  links a small program against the prefix and runs it under node (PNG, CJK text).
+#   check  links a small program against the prefix and runs it under node (PNG, CJK text),
+#          then builds the platform's web backends' checks in build/web and runs them under
+#          node (the http client against a local server, the packaged font's glyphs).
 #   build  configures the game for the browser in build/web against that prefix and builds it
 #          (the platform's web backends are not all there yet, so this stops at the first
 #          module that needs one).
@@ -47,7 +49,7 @@ as_root() {
 
 install_toolchain() {
   local packages=(emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip
-    fonts-wqy-microhei) missing=()
+    python3-fonttools fonts-wqy-microhei) missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
@@ -307,6 +309,17 @@ ensure_prefix() {
   log "libraries built in $((SECONDS - t0)) s"
 }
 
+# Configures build/web for the browser against the prefix.
+configure_web() {
+  emcmake cmake -S "$root" -B "$root/build/web" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" \
+    -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fexceptions" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
+}
+
 case $cmd in
   deps)
     ensure_prefix
@@ -314,16 +327,12 @@ case $cmd in
   check)
     ensure_prefix
     prefix_tmp=$prefix
-    check_prefix ;;
+    check_prefix
+    configure_web "$@"
+    cmake --build "$root/build/web" -j "$jobs" --target bb_web_checks ;;
   build)
     ensure_prefix
-    emcmake cmake -S "$root" -B "$root/build/web" -G Ninja \
-      -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_FIND_ROOT_PATH="$prefix" \
-      -DCMAKE_PREFIX_PATH="$prefix" \
-      -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS="-fexceptions" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
+    configure_web "$@"
     cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
   *)
     echo "usage: scripts/web.sh deps|check|build [cmake arguments]" >&2
