@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/log/log.h"
+#include "platform/net/local_page.h"
 #include "platform/net/url.h"
 #include "platform/net/web_address.h"
 
@@ -74,7 +75,10 @@ bool OpenLocalPage(const std::filesystem::path& file) {
         log::Warning("open page refused, no such packaged page: \"{}\"", text.substr(0, 200));
         return false;
     }
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A blob address has no folder, so the page's own stylesheet travels inside it.
+    const std::string html = InlineLocalStylesheets(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+        file.parent_path());
     if (!bb_open_html_in_new_tab(html.data(), static_cast<int>(html.size()))) {
         log::Warning("open page: the browser did not open a tab for \"{}\"", text.substr(0, 200));
         return false;

@@ -79,7 +79,7 @@ unsigned OpenAlDevice::BufferFor(const AudioClipPtr& clip) {
 
 VoiceId OpenAlDevice::PlayVoice(const AudioClipPtr& clip, float pitch, float gain,
                                 double delaySeconds) {
-    if (!clip || clip->samples.empty() || !(pitch > 0)) {
+    if (!clip || clip->samples.empty() || !(pitch > 0) || !OutputRunning()) {
         return 0;
     }
     const ALuint buffer = BufferFor(clip);

@@ -62,6 +62,9 @@ class OpenAlDevice final : public AudioDevice {
     unsigned BufferFor(const AudioClipPtr& clip);
     void FreeVoice(Voice& voice);
     void DropUnusedBuffers();
+    // False while the output is held back (a page before the player's first touch): a sound
+    // started then would only wait and play late, together with all the others.
+    static bool OutputRunning();
 
     void* _device;
     void* _context;

@@ -79,4 +79,9 @@ void OpenAlDevice::RenderSamples(std::span<float> out) {
            static_cast<ALCsizei>(out.size() / perFrame));
 }
 
+// OpenAL Soft plays as soon as the device is open.
+bool OpenAlDevice::OutputRunning() {
+    return true;
+}
+
 }  // namespace bb

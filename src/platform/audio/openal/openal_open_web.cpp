@@ -1,6 +1,6 @@
 // Opening emscripten's OpenAL (Web Audio) in the page. Browsers keep a page's audio suspended
-// until the player touches it, so the first pointer, touch or key event resumes it; until then
-// the device runs silently (sources still advance their state) and nothing is logged.
+// until the player touches it, so the first pointer, touch or key event resumes it. Until then
+// sound effects are skipped and the music waits to start, and nothing is logged.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <emscripten/emscripten.h>
@@ -45,6 +45,11 @@ EM_JS(void, bb_audio_resume_on_gesture, (), {
     };
     events.forEach(function(e) { window.addEventListener(e, resume, true); });
 });
+
+EM_JS(int, bb_audio_running, (), {
+    var c = typeof AL !== "undefined" && AL.currentCtx;
+    return c && c.audioCtx && c.audioCtx.state === "running" ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -75,5 +80,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int, int) {
 }
 
 void OpenAlDevice::RenderSamples(std::span<float>) {}
+
+bool OpenAlDevice::OutputRunning() {
+    return bb_audio_running() != 0;
+}
 
 }  // namespace bb
