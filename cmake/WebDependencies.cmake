@@ -28,11 +28,22 @@ target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 
 # No font lookup and no libcurl in a page: the font and http backends have web versions that
 # need neither (the packaged face, the browser's fetch).
-foreach(missing PkgConfig::FONTCONFIG CURL::libcurl PkgConfig::IMGUI)
+foreach(missing PkgConfig::FONTCONFIG CURL::libcurl)
   add_library(${missing} INTERFACE IMPORTED)
 endforeach()
-# The debug panel's ImGui backend likewise (the panel is a desktop tool).
-add_library(bb_imgui_sdlrenderer INTERFACE)
+
+# Dear ImGui from the prefix (with its own stb headers), and its SDL_Renderer backend compiled
+# here from the source the prefix keeps, as the desktop build does with libimgui-dev's.
+find_path(BB_IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES include/imgui imgui REQUIRED)
+find_library(BB_IMGUI_LIBRARY imgui REQUIRED)
+find_file(BB_IMGUI_SDLRENDERER_SOURCE imgui_impl_sdlrenderer.cpp
+          PATH_SUFFIXES share/imgui/backends imgui/backends REQUIRED)
+add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
+target_include_directories(PkgConfig::IMGUI INTERFACE ${BB_IMGUI_INCLUDE_DIR})
+target_link_libraries(PkgConfig::IMGUI INTERFACE ${BB_IMGUI_LIBRARY})
+add_library(bb_imgui_sdlrenderer STATIC ${BB_IMGUI_SDLRENDERER_SOURCE})
+target_include_directories(bb_imgui_sdlrenderer PUBLIC ${BB_IMGUI_INCLUDE_DIR}/backends)
+target_link_libraries(bb_imgui_sdlrenderer PUBLIC PkgConfig::IMGUI SDL2::SDL2)
 
 # Headers the toolchain's C++ library lacks (<coroutine>).
 add_library(bb_web_compat INTERFACE)

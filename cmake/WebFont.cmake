@@ -1,6 +1,7 @@
 # The browser build's text face: the glyphs the game's texts use, cut from the CJK face the
-# desktop falls back to. The page preloads ${BB_WEB_FONT_DIR} as /fonts. Remade whenever a text
-# (a JSON file under assets/, a C++ source) or the script changes.
+# desktop falls back to. The page preloads ${BB_WEB_FONT} as /fonts/ballbloom-text.ttf; the
+# target bb_web_font makes it, with characters.txt beside it listing its characters. Remade
+# whenever a text (a JSON file under assets/, a C++ source) or the script changes.
 set(BB_WEB_FONT_SOURCE /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH
     "CJK face the web build's font is cut from")
 set(BB_WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
@@ -21,6 +22,3 @@ add_custom_command(
   COMMENT "Cutting the game's glyphs out of ${BB_WEB_FONT_SOURCE}"
   VERBATIM)
 add_custom_target(bb_web_font ALL DEPENDS ${BB_WEB_FONT})
-if(TARGET ballbloom)
-  add_dependencies(ballbloom bb_web_font)
-endif()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web build: scripts/web.sh deps|check|build
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
-#          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json) from Debian's source
-#          packages, once, into a prefix cached outside the clone and keyed by their versions.
+#          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json, Dear ImGui) from
+#          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
 #   check  links a small program against the prefix and runs it under node (PNG, CJK text),
 #          then builds the platform's web backends' checks in build/web and runs them under
 #          node (the http client against a local server, the packaged font's glyphs).
@@ -19,11 +19,12 @@ cmd=${1:-build}
 shift || true
 
 # Bump when the way the prefix is built changes, so that an old prefix is not reused.
-recipe=1
+recipe=2
 jobs=${BB_WEB_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ballbloom-web
 # Source packages of the libraries in the prefix, in build order.
-sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf fmtlib spdlog nlohmann-json3)
+sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf fmtlib spdlog nlohmann-json3
+  imgui)
 
 # Debian's emscripten runs its JavaScript tools with node, which needs Debian's node modules and
 # must not fetch the .wasm through its experimental fetch (that fails on plain file paths).
@@ -226,6 +227,24 @@ build_one() {
         -DSPDLOG_BUILD_TESTS=OFF -DSPDLOG_BUILD_BENCH=OFF ;;
     nlohmann-json3)
       em_cmake "$dir" "$bld" -DJSON_BuildTests=OFF -DJSON_Install=ON ;;
+    imgui)
+      # Debian's Makefile builds against the system's stb library; here ImGui's own copies of
+      # the stb headers (in the source) do. The SDL renderer backend is installed as source,
+      # as libimgui-dev ships it, and compiled by the game's build.
+      (cd "$dir" && mkdir -p "$bld" &&
+        for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo misc/cpp/imgui_stdlib; do
+          em++ -O2 -fexceptions -I. -c "$f.cpp" -o "$bld/$(basename "$f").o" || exit 1
+        done &&
+        emar rcs "$bld/libimgui.a" "$bld"/*.o &&
+        install -d "$prefix_tmp/include/imgui/backends" "$prefix_tmp/lib" \
+          "$prefix_tmp/share/imgui/backends" &&
+        install -m 0644 ./*.h misc/cpp/imgui_stdlib.h "$prefix_tmp/include/imgui/" &&
+        install -m 0644 backends/imgui_impl_sdlrenderer.h "$prefix_tmp/include/imgui/backends/" &&
+        install -m 0644 backends/imgui_impl_sdlrenderer.cpp "$prefix_tmp/share/imgui/backends/" &&
+        install -m 0644 "$bld/libimgui.a" "$prefix_tmp/lib/") >"$bld.build.log" 2>&1 || {
+        tail -n 40 "$bld.build.log" >&2
+        return 1
+      } ;;
     *)
       log "no recipe for $s"
       return 1 ;;

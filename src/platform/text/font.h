@@ -50,6 +50,7 @@ class Fonts {
     void UseFace(FontFace face);
     // Starts asking fontconfig on a worker thread (its first scan of the installed fonts takes
     // a while), so the window can show its first frame meanwhile. Get waits for the answer.
+    // The page has no threads and needs none: its packaged face is found at once.
     void FindInBackground();
     // False while a background search is still running: labels can wait a frame or two
     // instead of the whole frame waiting.
