@@ -98,6 +98,21 @@ void BM_SoftRenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftRenderFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame on one thread, as a window redraws a changed area: the cost per pixel.
+void BM_SoftRenderFrameOneThread(benchmark::State& state) {
+    BuildScene();
+    SceneDrawer drawer;
+    DrawList list;
+    SoftRenderer renderer(1080, 1920);
+    renderer.SetMaxThreads(1);
+    drawer.Build(list);
+    for (auto _ : state) {
+        renderer.Draw(list);
+        benchmark::DoNotOptimize(renderer.Pixels().data());
+    }
+}
+BENCHMARK(BM_SoftRenderFrameOneThread)->Unit(benchmark::kMillisecond);
+
 void BM_SdlRenderFrame(benchmark::State& state) {
     BuildScene();
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace bb {
 namespace {
@@ -11,66 +16,10 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-struct Texel {
-    float r, g, b, a;  // 0..255
-};
-
 // floor() for the small coordinates used here, without the libm call.
 inline int FastFloor(float v) {
     const int i = static_cast<int>(v);
     return v < static_cast<float>(i) ? i - 1 : i;
-}
-
-// Bilinear sample at texel-space (x, y) = (u * width - 0.5, v * height - 0.5), edges clamped.
-Texel Sample(const Bitmap& tex, float x, float y) {
-    const int w = tex.Width(), h = tex.Height();
-    const int ix = FastFloor(x), iy = FastFloor(y);
-    const float tx = x - ix, ty = y - iy;
-    const int x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
-    const int y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
-    const std::uint8_t* p = tex.Pixels().data();
-    const std::uint8_t* p00 = p + (static_cast<std::size_t>(y0) * w + x0) * 4;
-    const std::uint8_t* p10 = p + (static_cast<std::size_t>(y0) * w + x1) * 4;
-    const std::uint8_t* p01 = p + (static_cast<std::size_t>(y1) * w + x0) * 4;
-    const std::uint8_t* p11 = p + (static_cast<std::size_t>(y1) * w + x1) * 4;
-    const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
-    // Colour is weighted by alpha so transparent texels do not bleed their (black) colour.
-    const float a00 = p00[3] * w00, a10 = p10[3] * w10, a01 = p01[3] * w01, a11 = p11[3] * w11;
-    const float a = a00 + a10 + a01 + a11;
-    if (a <= 0) {
-        return {0, 0, 0, 0};
-    }
-    const float inv = 1.0f / a;
-    return {(p00[0] * a00 + p10[0] * a10 + p01[0] * a01 + p11[0] * a11) * inv,
-            (p00[1] * a00 + p10[1] * a10 + p01[1] * a01 + p11[1] * a11) * inv,
-            (p00[2] * a00 + p10[2] * a10 + p01[2] * a01 + p11[2] * a11) * inv, a};
-}
-
-inline std::uint8_t Round(float v) {
-    return static_cast<std::uint8_t>(v + 0.5f);
-}
-
-// Straight-alpha "over" of (r, g, b in 0..255, a in 0..1) onto the pixel.
-inline void Blend(std::uint8_t* px, float r, float g, float b, float a) {
-    if (a >= 1.0f) {
-        px[0] = Round(r), px[1] = Round(g), px[2] = Round(b), px[3] = 255;
-        return;
-    }
-    if (px[3] == 255) {  // the common case: onto an opaque frame
-        const float keep = 1 - a;
-        px[0] = Round(r * a + px[0] * keep);
-        px[1] = Round(g * a + px[1] * keep);
-        px[2] = Round(b * a + px[2] * keep);
-        return;
-    }
-    const float da = px[3] / 255.0f;
-    const float outA = a + da * (1 - a);
-    const float keep = da * (1 - a);
-    const float inv = 1.0f / outA;
-    px[0] = Round((r * a + px[0] * keep) * inv);
-    px[1] = Round((g * a + px[1] * keep) * inv);
-    px[2] = Round((b * a + px[2] * keep) * inv);
-    px[3] = Round(outA * 255.0f);
 }
 
 // Edge function: positive when p is to the right of a->b in a y-down frame (clockwise order).
@@ -83,6 +32,199 @@ float Edge(Vec2 a, Vec2 b, Vec2 p) {
 bool IsTopLeft(Vec2 a, Vec2 b) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     return (dy == 0 && dx > 0) || dy < 0;
+}
+
+// One pixel's (r, g, b, a) in four lanes. Every lane does the scalar arithmetic in the same
+// order (no fused operations), so the bytes are the same with or without vector registers.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+using B4 = std::uint8_t __attribute__((vector_size(4)));
+
+[[gnu::always_inline]] inline F4 Load(const std::uint8_t* p) {
+#if defined(__SSE2__)
+    std::int32_t word;
+    std::memcpy(&word, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero);
+    return F4(_mm_cvtepi32_ps(_mm_unpacklo_epi16(bytes, zero)));
+#else
+    B4 bytes;
+    std::memcpy(&bytes, p, 4);
+    return __builtin_convertvector(bytes, F4);
+#endif
+}
+
+inline F4 Lanes(Color c) {
+    return F4{c.r, c.g, c.b, c.a};
+}
+
+// Rounds lanes 0..2 of `v` (0..255) into the pixel and sets its alpha to `alpha`. Like a
+// scalar cast, a value past a byte keeps its low eight bits.
+[[gnu::always_inline]] inline void Store(std::uint8_t* px, F4 v, std::uint8_t alpha) {
+#if defined(__SSE2__)
+    __m128i ints = _mm_cvttps_epi32(__m128(v + 0.5f));
+    ints = _mm_and_si128(ints, _mm_set1_epi32(0xFF));
+    ints = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
+    const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ints));
+    const std::uint32_t out = (word & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24);
+    std::memcpy(px, &out, 4);
+#else
+    B4 bytes = __builtin_convertvector(__builtin_convertvector(v + 0.5f, I4), B4);
+    bytes[3] = alpha;
+    std::memcpy(px, &bytes, 4);
+#endif
+}
+
+struct Texture {
+    const std::uint8_t* pixels;
+    int width, height;
+};
+
+// Bilinear sample at texel-space (x, y) = (u * width - 0.5, v * height - 0.5), edges clamped:
+// colour 0..255 in lanes 0..2, alpha 0..255 in lane 3. False where it is fully transparent.
+[[gnu::always_inline]] inline bool Sample(const Texture& tex, float x, float y, F4& out) {
+    const int w = tex.width, h = tex.height;
+    const int ix = FastFloor(x), iy = FastFloor(y);
+    const float tx = x - ix, ty = y - iy;
+    int x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
+    if (ix < 0 || ix + 1 >= w)
+        x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
+    if (iy < 0 || iy + 1 >= h)
+        y0 = std::clamp(iy, 0, h - 1), y1 = std::clamp(iy + 1, 0, h - 1);
+    const std::uint8_t* row0 = tex.pixels + static_cast<std::size_t>(y0) * w * 4;
+    const std::uint8_t* row1 = tex.pixels + static_cast<std::size_t>(y1) * w * 4;
+    const std::uint8_t* p00 = row0 + x0 * 4;
+    const std::uint8_t* p10 = row0 + x1 * 4;
+    const std::uint8_t* p01 = row1 + x0 * 4;
+    const std::uint8_t* p11 = row1 + x1 * 4;
+    if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0)
+        return false;
+    const float w00 = (1 - tx) * (1 - ty), w10 = tx * (1 - ty), w01 = (1 - tx) * ty, w11 = tx * ty;
+    // Colour is weighted by alpha so transparent texels do not bleed their (black) colour.
+    const float a00 = p00[3] * w00, a10 = p10[3] * w10, a01 = p01[3] * w01, a11 = p11[3] * w11;
+    const float a = a00 + a10 + a01 + a11;
+    if (a <= 0)
+        return false;
+    const float inv = 1.0f / a;
+    out = (Load(p00) * a00 + Load(p10) * a10 + Load(p01) * a01 + Load(p11) * a11) * inv;
+    out[3] = a;
+    return true;
+}
+
+inline std::uint8_t Round(float v) {
+    return static_cast<std::uint8_t>(v + 0.5f);
+}
+
+// Straight-alpha "over" of (r, g, b in 0..255, a in 0..1) onto the pixel.
+[[gnu::always_inline]] inline void Blend(std::uint8_t* px, F4 v, float a) {
+    if (a >= 1.0f) {
+        Store(px, v, 255);
+        return;
+    }
+    if (px[3] == 255) {  // the common case: onto an opaque frame
+        const float keep = 1 - a;
+        Store(px, v * a + Load(px) * keep, 255);
+        return;
+    }
+    const float da = px[3] / 255.0f;
+    const float outA = a + da * (1 - a);
+    const float keep = da * (1 - a);
+    const float inv = 1.0f / outA;
+    px[0] = Round((v[0] * a + px[0] * keep) * inv);
+    px[1] = Round((v[1] * a + px[1] * keep) * inv);
+    px[2] = Round((v[2] * a + px[2] * keep) * inv);
+    px[3] = Round(outA * 255.0f);
+}
+
+// Whether edge values `e` (lanes 0..2) put a pixel outside: below zero, or on an edge that
+// is not top or left (bit k of `notTopLeft` for edge k).
+[[gnu::always_inline]] inline bool Outside(F4 e, int notTopLeft) {
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const int below = _mm_movemask_ps(_mm_cmplt_ps(__m128(e), zero));
+    const int on = _mm_movemask_ps(_mm_cmpeq_ps(__m128(e), zero));
+    return ((below | (on & notTopLeft)) & 7) != 0;
+#else
+    return (e[0] < 0) | (e[1] < 0) | (e[2] < 0) | ((e[0] == 0) & ((notTopLeft & 1) != 0)) |
+           ((e[1] == 0) & ((notTopLeft & 2) != 0)) | ((e[2] == 0) & ((notTopLeft & 4) != 0));
+#endif
+}
+
+// What one triangle's rows need: its edges and the steps of what they interpolate.
+struct Scan {
+    Vec2 a, b, c;
+    bool tl0, tl1, tl2;
+    float inv;
+    F4 ca, cb, cc;
+    float dw0x, dw1x, dw2x;
+    float su[3], sv[3];
+    float dsx, dtx;
+};
+
+// The rows [y0, y1) of a triangle, pixels [x0, x1) written, stepping from xStart. A template
+// per kind of triangle keeps the per-pixel loop free of the choices made once per triangle.
+template <bool kTextured, bool kFlat>
+// `q` and `tex` come by value: pixel stores may alias anything a reference reaches, which
+// would reload them on every pixel.
+void ScanRows(const Scan q, const Texture tex, std::uint8_t* target, int stride, int xStart, int x0,
+              int x1, int y0, int y1) {
+    // A flat untextured triangle blends one colour everywhere.
+    const F4 white{255, 255, 255, 255};
+    const F4 flatValue = white * q.ca;
+    const float flatAlpha = flatValue[3] * (1.0f / 255.0f);
+    // A flat colour without alpha draws nothing, textured or not.
+    if (kFlat && (kTextured ? q.ca[3] <= 0 : flatAlpha <= 0))
+        return;
+    // Opaque: the same bytes on every pixel, whatever was under it.
+    const bool opaque = flatAlpha >= 1.0f;
+    std::uint8_t opaqueBytes[4];
+    Store(opaqueBytes, flatValue, 255);
+    const int notTopLeft = (q.tl0 ? 0 : 1) | (q.tl1 ? 0 : 2) | (q.tl2 ? 0 : 4);
+    // The three edge values step together in one vector, the texel position in another; lane
+    // by lane these are the scalar sums.
+    const F4 de{q.dw0x, q.dw1x, q.dw2x, 0};
+    const F4 dst{q.dsx, q.dtx, 0, 0};
+    for (int y = y0; y < y1; ++y) {
+        const Vec2 start{xStart + 0.5f, y + 0.5f};
+        const float w0 = Edge(q.b, q.c, start), w1 = Edge(q.c, q.a, start),
+                    w2 = Edge(q.a, q.b, start);
+        F4 e{w0, w1, w2, 0};
+        F4 st{(w0 * q.su[0] + w1 * q.su[1] + w2 * q.su[2]) * q.inv - 0.5f,
+              (w0 * q.sv[0] + w1 * q.sv[1] + w2 * q.sv[2]) * q.inv - 0.5f, 0, 0};
+        for (int x = xStart; x < x0; ++x) {
+            e += de;
+            if (kTextured)
+                st += dst;
+        }
+        std::uint8_t* px = target + (static_cast<std::size_t>(y) * stride + x0) * 4;
+        for (int x = x0; x < x1; ++x, px += 4, e += de) {
+            const F4 at = st;
+            if (kTextured)
+                st += dst;
+            if (Outside(e, notTopLeft))
+                continue;
+            if (!kTextured && kFlat) {
+                if (opaque)
+                    std::memcpy(px, &opaqueBytes, 4);
+                else
+                    Blend(px, flatValue, flatAlpha);
+                continue;
+            }
+            F4 col = q.ca;
+            if (!kFlat) {
+                const float l0 = e[0] * q.inv, l1 = e[1] * q.inv, l2 = e[2] * q.inv;
+                col = q.ca * l0 + q.cb * l1 + q.cc * l2;
+            }
+            F4 texel = white;
+            if (kTextured && !Sample(tex, at[0], at[1], texel))
+                continue;
+            const F4 value = texel * col;
+            const float alpha = value[3] * (1.0f / 255.0f);
+            if (alpha <= 0)
+                continue;
+            Blend(px, value, std::min(alpha, 1.0f));
+        }
+    }
 }
 
 }  // namespace
@@ -315,46 +457,25 @@ void SoftRenderer::DrawTriangle(std::uint8_t* target, const Bitmap* tex, const D
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const bool tl0 = IsTopLeft(b, c), tl1 = IsTopLeft(c, a), tl2 = IsTopLeft(a, b);
-    const float inv = 1.0f / area;
-    const Color ca = pa->color, cb = pb->color, cc = pc->color;
-    const bool flat = ca == cb && cb == cc;
+    Scan q;
+    q.a = a, q.b = b, q.c = c;
+    q.tl0 = IsTopLeft(b, c), q.tl1 = IsTopLeft(c, a), q.tl2 = IsTopLeft(a, b);
+    q.inv = 1.0f / area;
+    q.ca = Lanes(pa->color), q.cb = Lanes(pb->color), q.cc = Lanes(pc->color);
+    const bool flat = pa->color == pb->color && pb->color == pc->color;
     // Per-pixel steps of the edge functions, and of the attributes they interpolate.
-    const float dw0x = -(c.y - b.y), dw1x = -(a.y - c.y), dw2x = -(b.y - a.y);
+    q.dw0x = -(c.y - b.y), q.dw1x = -(a.y - c.y), q.dw2x = -(b.y - a.y);
     const float tw = tex ? static_cast<float>(tex->Width()) : 0;
     const float th = tex ? static_cast<float>(tex->Height()) : 0;
-    const float su[3] = {pa->uv.x * tw, pb->uv.x * tw, pc->uv.x * tw};
-    const float sv[3] = {pa->uv.y * th, pb->uv.y * th, pc->uv.y * th};
-    const float dsx = (dw0x * su[0] + dw1x * su[1] + dw2x * su[2]) * inv;
-    const float dtx = (dw0x * sv[0] + dw1x * sv[1] + dw2x * sv[2]) * inv;
-    for (int y = y0; y < y1; ++y) {
-        const Vec2 start{xStart + 0.5f, y + 0.5f};
-        float w0 = Edge(b, c, start), w1 = Edge(c, a, start), w2 = Edge(a, b, start);
-        float s = (w0 * su[0] + w1 * su[1] + w2 * su[2]) * inv - 0.5f;
-        float t = (w0 * sv[0] + w1 * sv[1] + w2 * sv[2]) * inv - 0.5f;
-        for (int x = xStart; x < x0; ++x) {
-            w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx;
-        }
-        std::uint8_t* px = target + (static_cast<std::size_t>(y) * _width + x0) * 4;
-        for (int x = x0; x < x1;
-             ++x, px += 4, w0 += dw0x, w1 += dw1x, w2 += dw2x, s += dsx, t += dtx) {
-            if (w0 < 0 || w1 < 0 || w2 < 0)
-                continue;
-            if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2))
-                continue;
-            Color col = ca;
-            if (!flat) {
-                const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-                col = {ca.r * l0 + cb.r * l1 + cc.r * l2, ca.g * l0 + cb.g * l1 + cc.g * l2,
-                       ca.b * l0 + cb.b * l1 + cc.b * l2, ca.a * l0 + cb.a * l1 + cc.a * l2};
-            }
-            const Texel texel = tex ? Sample(*tex, s, t) : Texel{255, 255, 255, 255};
-            const float alpha = texel.a * col.a * (1.0f / 255.0f);
-            if (alpha <= 0)
-                continue;
-            Blend(px, texel.r * col.r, texel.g * col.g, texel.b * col.b, std::min(alpha, 1.0f));
-        }
-    }
+    q.su[0] = pa->uv.x * tw, q.su[1] = pb->uv.x * tw, q.su[2] = pc->uv.x * tw;
+    q.sv[0] = pa->uv.y * th, q.sv[1] = pb->uv.y * th, q.sv[2] = pc->uv.y * th;
+    q.dsx = (q.dw0x * q.su[0] + q.dw1x * q.su[1] + q.dw2x * q.su[2]) * q.inv;
+    q.dtx = (q.dw0x * q.sv[0] + q.dw1x * q.sv[1] + q.dw2x * q.sv[2]) * q.inv;
+    const Texture texture{tex ? tex->Pixels().data() : nullptr, tex ? tex->Width() : 0,
+                          tex ? tex->Height() : 0};
+    auto* scan = tex ? (flat ? &ScanRows<true, true> : &ScanRows<true, false>)
+                     : (flat ? &ScanRows<false, true> : &ScanRows<false, false>);
+    scan(q, texture, target, _width, xStart, x0, x1, y0, y1);
 }
 
 std::shared_ptr<Bitmap> SoftRenderer::Capture() {
