@@ -25,3 +25,22 @@ add_custom_target(bb_web_checks
   DEPENDS bb_web_http_check bb_web_font_check
   COMMENT "Running the web backends' checks under node"
   VERBATIM)
+
+# The backends in a real browser: a page built from tests/web/backends_page.cpp, loaded in
+# headless Chromium by tests/web/browser_check.js (target bb_web_browser_check).
+add_executable(bb_web_backends_page ${PROJECT_SOURCE_DIR}/tests/web/backends_page.cpp)
+target_link_libraries(bb_web_backends_page PRIVATE bb_options bb_platform_net
+                      bb_platform_audio_openal)
+target_link_options(bb_web_backends_page PRIVATE -sENVIRONMENT=web
+                    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_bb_check_open_url"
+                    "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/assets/docs@/pages")
+add_custom_command(TARGET bb_web_backends_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/backends_page.html
+          $<TARGET_FILE_DIR:bb_web_backends_page>/backends_page.html
+  VERBATIM)
+add_custom_target(bb_web_browser_check
+  COMMAND ${BB_NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_check.js
+          $<TARGET_FILE_DIR:bb_web_backends_page>
+  DEPENDS bb_web_backends_page
+  COMMENT "Checking the web backends in headless Chromium"
+  VERBATIM)

@@ -5,7 +5,9 @@
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
 #   check  links a small program against the prefix and runs it under node (PNG, CJK text),
 #          then builds the platform's web backends' checks in build/web and runs them under
-#          node (the http client against a local server, the packaged font's glyphs).
+#          node (the http client against a local server, the packaged font's glyphs) and, when
+#          Debian's chromium is installed, in headless Chromium (audio after the first click,
+#          fetch, links and packaged pages opening in new tabs, no console errors).
 #   build  configures the game for the browser in build/web against that prefix and builds it
 #          (the platform's web backends are not all there yet, so this stops at the first
 #          module that needs one).
@@ -348,7 +350,12 @@ case $cmd in
     prefix_tmp=$prefix
     check_prefix
     configure_web "$@"
-    cmake --build "$root/build/web" -j "$jobs" --target bb_web_checks ;;
+    cmake --build "$root/build/web" -j "$jobs" --target bb_web_checks
+    if command -v chromium >/dev/null 2>&1; then
+      cmake --build "$root/build/web" -j "$jobs" --target bb_web_browser_check
+    else
+      log "chromium is not installed: the backends' browser check is left out"
+    fi ;;
   build)
     ensure_prefix
     configure_web "$@"

@@ -47,7 +47,8 @@ int main() {
             ++missing;
         }
     }
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, "缤纷球球 12.50元", SDL_Color{255, 255, 255, 255});
+    SDL_Surface* drawn =
+        TTF_RenderUTF8_Blended(font, "缤纷球球 12.50元", SDL_Color{255, 255, 255, 255});
     const bool drew = drawn != nullptr && drawn->w > 100;
     SDL_FreeSurface(drawn);
     const bool ok = count > 300 && missing == 0 && drew;
