@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "app/automation/board_groups.h"
 #include "app/automation/frame_profile.h"
@@ -183,6 +184,7 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"log", &ScriptDriver::CmdLog},       {"hint", &ScriptDriver::CmdHint},
         {"until", &ScriptDriver::CmdUntil},   {"perf", &ScriptDriver::CmdPerf},
         {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
+        {"point", &ScriptDriver::CmdPoint},
     };
     const auto it = handlers.find(name);
     if (it != handlers.end())
@@ -495,6 +497,30 @@ ScriptDriver::Json ScriptDriver::CmdPerf(std::string_view, const Args& args) {
                 {"cpu_ms", ProcessCpuSeconds() * 1000.0},
                 {"peak_rss_kb", PeakRssKiB()},
                 {"frame", Clock::Instance().FrameCount()}};
+}
+
+ScriptDriver::Json ScriptDriver::CmdPoint(std::string_view, const Args& args) {
+    std::optional<Vec2> world;
+    int x = 0, y = 0;
+    if (args.size() == 3 && ParseNumber(args[1], x) && ParseNumber(args[2], y)) {
+        if (x < 0 || x >= kBoardSize || y < 0 || y >= kBoardSize)
+            return Error("point needs a column and a row, each 0 to 9, or a node path");
+        const GameProbe* game = Game();
+        world = game ? game->CellWorldPosition(x, y) : std::nullopt;
+        if (!world)
+            return Error("cell has no view");
+    } else if (args.size() == 2) {
+        const Node* node = ResolveNodePath(args[1]);
+        if (!node)
+            return Error("no node at " + Quoted(args[1]));
+        world = WorldCentre(*node);
+    } else {
+        return Error("point needs a column and a row, each 0 to 9, or a node path");
+    }
+    const Screen& screen = Screen::Instance();
+    const Vec2 pixel = screen.View().ToPixels(*world);
+    return Json{
+        {"x", pixel.x}, {"y", pixel.y}, {"width", screen.Width()}, {"height", screen.Height()}};
 }
 
 ScriptDriver::Json ScriptDriver::CmdPick(std::string_view, const Args& args) {

@@ -33,6 +33,9 @@
 //                       tappable, nopopup, popup:NAME or window:NAME
 //   pick X Y            {"hit": PATH, "handler": PATH} at cell (X, Y): the graphic a press
 //                       there hits and the node that would handle it (null for none)
+//   point X Y | PATH    {"x", "y", "width", "height"}: where cell (X, Y) or the centre of the
+//                       node at PATH is on the screen, in pixels from its top-left corner
+//                       (the screen's size beside), for presses from outside the game
 //   perf                {"wall_ms", "cpu_ms", "peak_rss_kb", "frame"} of the process
 //   profile N [draw]    run N frames timing each (process CPU time and wall time), each also
 //                       drawn by the software renderer with `draw`: {"frames", "cpu": COSTS,
@@ -130,6 +133,7 @@ class ScriptDriver {
     Json CmdUntil(std::string_view rest, const Args& args);
     Json CmdPerf(std::string_view rest, const Args& args);
     Json CmdPick(std::string_view rest, const Args& args);
+    Json CmdPoint(std::string_view rest, const Args& args);
     Json CmdProfile(std::string_view rest, const Args& args);
 
     Sink _sink;

@@ -316,6 +316,49 @@ TEST_F(DriverTest, TapPressesTheCellThroughHitTesting) {
     EXPECT_EQ(presses.size(), 2u);
 }
 
+// A press from outside the game (the browser's pointer at the answered pixel) reaches what
+// `point` names, at any screen size.
+TEST_F(DriverTest, PointAnswersWherePressesFromOutsideLand) {
+    auto root = Node::Create("root");
+    root->SetSizeDelta({1080, 1920});
+    // World units run up from the bottom: the ball shows above the button, whatever the
+    // screen's size.
+    int clicks = 0;
+    Button* button = Box("btn", {800, 300}, root.get())->AddComponent<Button>();
+    button->AddListener([&] { ++clicks; });
+    Node* ball = Box("t_1_2", {300, 1500}, root.get());
+    int balls = 0;
+    ball->AddComponent<Clickable>()->onPointerDown = [&](const PointerEvent&) { ++balls; };
+    game->cells[{1, 2}] = {300, 1500};
+    const auto pressAt = [](const Json& at) {
+        const Vec2 pixel{at["x"].get<float>(), at["y"].get<float>()};
+        InputRouter::Instance().QueuePointerPixels(PointerAction::Down, pixel);
+        InputRouter::Instance().QueuePointerPixels(PointerAction::Up, pixel);
+        FrameLoop::Instance().Step(1.0 / 60);
+    };
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{720, 1560}}) {
+        Screen::Instance().SetSize(w, h);
+        const Json button = Ask("point root/btn");
+        const Json cell = Ask("point 1 2");
+        for (const Json& at : {button, cell}) {
+            EXPECT_EQ(at["width"], w);
+            EXPECT_EQ(at["height"], h);
+        }
+        EXPECT_LT(cell["y"].get<float>(), button["y"].get<float>()) << w;
+        EXPECT_LT(cell["x"].get<float>(), button["x"].get<float>()) << w;
+        pressAt(button);
+        pressAt(cell);
+    }
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(balls, 3);
+    for (const char* wrong : {"point", "point 1", "point 10 2", "point -1 0", "point 5 5",
+                              "point root/nothing", "point a b c"})
+        EXPECT_TRUE(Ask(wrong).contains("error")) << wrong;
+    game->ready = false;
+    EXPECT_TRUE(Ask("point 1 2").contains("error"));
+    Screen::Instance().SetSize(1080, 1920);
+}
+
 TEST_F(DriverTest, KeyPressesReachKeyListenersAndTheBackHandlerInTheirFrame) {
     std::vector<Key> keys;
     InputRouter& input = InputRouter::Instance();
