@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/back_key.h"
+#include "app/background.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +13,10 @@
 #include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
 #include "app/automation/startup_timing.h"
-#include "platform/assets/asset_store.h"
-#include "platform/assets/sprite_atlas.h"
 #include "debug/panel/debug_panel.h"
 #include "debug/panel/panel_window.h"
+#include "platform/assets/asset_store.h"
+#include "platform/assets/sprite_atlas.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
 #include "platform/install/asset_root.h"
@@ -110,6 +111,34 @@ int RunHeadless(const Options& options, SteadyClock::time_point start) {
     return code;
 }
 
+// Everything a windowed run holds while its loop runs: on the heap, since in the browser the
+// loop goes on after RunWindow has returned.
+struct WindowSession {
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<DebugPanelWindow> panel;
+    std::future<std::unique_ptr<OpenAlDevice>> audio;
+    bool fontsShown = false;
+    int arrivals = 0;
+
+    void Arrivals() {
+        if (!fontsShown && Fonts::Instance().Ready()) {
+            fontsShown = true;
+            MarkSceneDirty();  // the labels left out so far
+        }
+        if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            HandOverAudioDevice(audio.get());
+    }
+
+    void End() {
+        FrameLoop::Instance().RemovePhaseHook(arrivals);
+        Shutdown();
+        if (audio.valid())
+            audio.wait();
+        SetAudioDevice(nullptr);
+        panel.reset();
+    }
+};
+
 int RunWindow(const Options& options, SteadyClock::time_point start) {
     WindowOptions windowOptions;
     if (options.window) {
@@ -117,46 +146,44 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
         windowOptions.height = options.window->second;
     }
     windowOptions.renderer = RendererOf(options);
-    // The slow parts of start-up run beside the first frames: the font search and the audio
-    // device on worker threads (the game is muted until the device arrives), the preload's
-    // file work on the asset store's worker.
+    // The slow parts of start-up run beside the first frames where there are threads: the
+    // font search and the audio device on workers (the game is muted until the device
+    // arrives), the preload's file work on the asset store's worker.
+    auto session = std::make_unique<WindowSession>();
     Fonts::Instance().FindInBackground();
-    auto audio = std::async(std::launch::async, [] { return OpenAlDevice::Open(); });
-    auto window = GameWindow::Open(windowOptions);
-    if (!window) {
+    session->audio = OpenAudioDevice();
+    session->window = GameWindow::Open(windowOptions);
+    if (!session->window) {
         log::Error("app: no window could be opened; try --headless");
         return 1;
     }
-    AssetStore::Instance().SetThreaded(true);
+    GameWindow& window = *session->window;
+    AssetStore::Instance().SetThreaded(HasWorkerThreads());
     // The textures hold the atlases; nothing else draws them in this run.
-    window->SetDropUploadedPixels(true);
+    window.SetDropUploadedPixels(true);
     // Art no sharper than the window shows: a half-size window holds a quarter of the pixels.
     SetAtlasDisplayScale(
         std::min(Screen::Instance().Width() / 1080.0f, Screen::Instance().Height() / 1920.0f));
     BuildContent(options);
-    DebugPanelWindow panel(*window);
-    bool fontsShown = false;
-    const int arrivals = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {
-        if (!fontsShown && Fonts::Instance().Ready()) {
-            fontsShown = true;
-            MarkSceneDirty();  // the labels left out so far
-        }
-        if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            HandOverAudioDevice(audio.get());
-    });
+    session->panel = std::make_unique<DebugPanelWindow>(window);
+    WindowSession* held = session.release();
+    held->arrivals =
+        FrameLoop::Instance().AddPhaseHook(Phase::Update, [held] { held->Arrivals(); });
     WindowedRun run;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.onFirstFrame = [start] {
         log::Info("app: first frame shown after {:.1f} ms (window)", MillisecondsSince(start));
     };
-    const int code = RunWindowed(*window, run);
-    FrameLoop::Instance().RemovePhaseHook(arrivals);
-    Shutdown();
-    if (audio.valid())
-        audio.wait();
-    SetAudioDevice(nullptr);
-    return code;
+    // In the browser the loop has only started when StartWindowed returns: the exit code is
+    // then the start's 0.
+    auto code = std::make_shared<int>(0);
+    StartWindowed(window, run, [held, code](int exitCode) {
+        held->End();
+        delete held;
+        *code = exitCode;
+    });
+    return *code;
 }
 
 // Frames advance only as the script says (fixed steps); a window, when there is one, shows

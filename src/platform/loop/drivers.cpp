@@ -82,37 +82,41 @@ RealtimeDriver::RealtimeDriver(TickCallback tick, Timing timing)
     : _tick(std::move(tick)), _timing(std::move(timing)) {}
 
 std::int64_t RealtimeDriver::Run() {
-    FrameLoop& loop = FrameLoop::Instance();
-    std::int64_t frames = 0;
-    double previousStart = _timing.now();
-    for (;;) {
-        const double start = _timing.now();
-        // The budget follows the device setting the game makes at start-up.
-        const double budget = 1.0 / Clock::Instance().TargetFrameRate();
-        const double delta =
-            frames == 0 ? budget : std::clamp(start - previousStart, 0.0, Clock::kMaxFrameDelta);
-        previousStart = start;
-        TickControl control;
-        try {
-            control = _tick();
-        } catch (const std::exception& e) {
-            log::Error("Frame tick failed: {}", e.what());
-        } catch (...) {
-            log::Error("Frame tick failed with an unknown exception");
-        }
-        if (!control.keepRunning) {
-            break;
-        }
-        loop.SetRenderEnabled(control.needsDraw);
-        loop.Step(delta);
-        ++frames;
-        const double spent = _timing.now() - start;
-        if (spent < budget) {
-            _timing.sleep(budget - spent);
+    while (Frame()) {
+        const double spent = _timing.now() - _lastStart;
+        if (spent < _lastBudget) {
+            _timing.sleep(_lastBudget - spent);
         }
     }
-    loop.SetRenderEnabled(true);
-    return frames;
+    return _frames;
+}
+
+bool RealtimeDriver::Frame() {
+    FrameLoop& loop = FrameLoop::Instance();
+    const double start = _timing.now();
+    // The budget follows the device setting the game makes at start-up.
+    const double budget = 1.0 / Clock::Instance().TargetFrameRate();
+    const double delta =
+        _frames == 0 ? budget : std::clamp(start - _previousStart, 0.0, Clock::kMaxFrameDelta);
+    _previousStart = start;
+    TickControl control;
+    try {
+        control = _tick();
+    } catch (const std::exception& e) {
+        log::Error("Frame tick failed: {}", e.what());
+    } catch (...) {
+        log::Error("Frame tick failed with an unknown exception");
+    }
+    if (!control.keepRunning) {
+        loop.SetRenderEnabled(true);
+        return false;
+    }
+    loop.SetRenderEnabled(control.needsDraw);
+    loop.Step(delta);
+    ++_frames;
+    _lastStart = start;
+    _lastBudget = budget;
+    return true;
 }
 
 }  // namespace bb

@@ -46,10 +46,25 @@ class RealtimeDriver {
     // for the first), then the driver sleeps out the rest of its budget: 1 / the clock's
     // target frame rate (60 unless the game set another).
     std::int64_t Run();
+    // One frame of Run() without the sleep: the tick, then the step by the measured time.
+    // False, and no step, once the tick says stop. For loops paced by someone else (the
+    // browser's animation frames).
+    bool Frame();
+    std::int64_t FramesRun() const { return _frames; }
 
   private:
     TickCallback _tick;
     Timing _timing;
+    std::int64_t _frames = 0;
+    double _previousStart = 0;
+    double _lastStart = 0;
+    double _lastBudget = kFrameStep;
 };
+
+// Runs `driver` the platform's way and calls `onEnd` with the frames run once its tick says
+// stop. On the desktop that is Run() right here, so onEnd has been called when this returns.
+// In the browser this returns at once and the page's animation frames call Frame(), one each;
+// the driver and everything its tick uses must then outlive the loop (until onEnd).
+void StartRealtimeLoop(RealtimeDriver& driver, std::function<void(std::int64_t frames)> onEnd);
 
 }  // namespace bb

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/log/log.h"
+#include "platform/storage/persist.h"
 
 namespace bb::storage {
 namespace fs = std::filesystem;
@@ -132,6 +133,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content) {
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
         SyncDirectory(path.parent_path());
+        PersistDataDir();
         return true;
     }
     log::Error("storage: cannot write {}: {}", path.string(), std::strerror(ok ? errno : err));

@@ -1,6 +1,7 @@
 #pragma once
 // The app's data directory and whole-file text reads and writes.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace bb::storage {
 // Created on first use.
 const std::filesystem::path& DataDir();
 void SetDataDir(const std::filesystem::path& dir);
+
+// Makes the data directory's files readable, then runs `ready`. In the browser they live in
+// the page's IndexedDB: the directory is mounted there and filled from it first, so `ready`
+// runs later, from the page's event loop; if the page has no IndexedDB, one log line and the
+// files live only as long as the page. Elsewhere `ready` runs before this returns. Call it
+// once, before anything reads the directory.
+void OpenDataDir(std::function<void()> ready);
 
 // None when the file is missing or unreadable.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
@@ -31,7 +39,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 
 // Replaces the file as a whole: writes a temporary file beside it, flushes it to disk and
 // renames it over the target, so a crash leaves either the old or the new content. False (and
-// one log line) when it could not; the old file is then untouched.
+// one log line) when it could not; the old file is then untouched. In the browser a written
+// file is then copied to IndexedDB (in the background), so a reload finds it.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace bb::storage

@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
@@ -356,10 +358,20 @@ std::shared_ptr<Bitmap> GameWindow::Capture() {
     return shot;
 }
 
-int RunWindowed(GameWindow& window, const WindowedRun& run) {
+namespace {
+
+// What a windowed loop needs while it runs; on the heap, since in the browser the loop
+// outlives the function that started it.
+struct WindowedLoop {
+    GameWindow& window;
+    WindowedRun run;
+    std::function<void(int)> onEnd;
     bool firstShown = false;
     int exitCode = 0;
-    const int hook = FrameLoop::Instance().AddPhaseHook(Phase::Render, [&] {
+    int hook = 0;
+    std::unique_ptr<RealtimeDriver> driver;
+
+    void Render() {
         const bool last = run.frames > 0 && Clock::Instance().FrameCount() >= run.frames;
         if (last && !run.screenshot.empty()) {
             auto shot = window.Capture();
@@ -374,8 +386,9 @@ int RunWindowed(GameWindow& window, const WindowedRun& run) {
             if (run.onFirstFrame)
                 run.onFirstFrame();
         }
-    });
-    RealtimeDriver driver([&] {
+    }
+
+    TickControl Tick() {
         window.PumpEvents();
         TickControl control;
         const bool done = run.frames > 0 && Clock::Instance().FrameCount() >= run.frames;
@@ -385,17 +398,40 @@ int RunWindowed(GameWindow& window, const WindowedRun& run) {
                                !run.screenshot.empty();
         control.needsDraw = window.Visible() || shotFrame;
         return control;
+    }
+
+    void End(std::int64_t frames) {
+        FrameLoop::Instance().RemovePhaseHook(hook);
+        const double share = window.FramesDrawn() > 0
+                                 ? 100.0 * static_cast<double>(window.TotalDrawnArea()) /
+                                       (static_cast<double>(window.FramesDrawn()) *
+                                        std::max(Screen::Instance().Width(), 1) *
+                                        std::max(Screen::Instance().Height(), 1))
+                                 : 0.0;
+        log::Info("window: {} of {} frames drawn, {:.0f} % of the window each on average",
+                  window.FramesDrawn(), frames, share);
+    }
+};
+
+}  // namespace
+
+void StartWindowed(GameWindow& window, const WindowedRun& run, std::function<void(int)> onEnd) {
+    auto* loop = new WindowedLoop{window, run, std::move(onEnd)};
+    loop->hook = FrameLoop::Instance().AddPhaseHook(Phase::Render, [loop] { loop->Render(); });
+    loop->driver = std::make_unique<RealtimeDriver>([loop] { return loop->Tick(); });
+    StartRealtimeLoop(*loop->driver, [loop](std::int64_t frames) {
+        loop->End(frames);
+        const int code = loop->exitCode;
+        auto onEnd = std::move(loop->onEnd);
+        delete loop;
+        if (onEnd)
+            onEnd(code);
     });
-    const std::int64_t frames = driver.Run();
-    FrameLoop::Instance().RemovePhaseHook(hook);
-    const double share = window.FramesDrawn() > 0
-                             ? 100.0 * static_cast<double>(window.TotalDrawnArea()) /
-                                   (static_cast<double>(window.FramesDrawn()) *
-                                    std::max(Screen::Instance().Width(), 1) *
-                                    std::max(Screen::Instance().Height(), 1))
-                             : 0.0;
-    log::Info("window: {} of {} frames drawn, {:.0f} % of the window each on average",
-              window.FramesDrawn(), frames, share);
+}
+
+int RunWindowed(GameWindow& window, const WindowedRun& run) {
+    int exitCode = 0;
+    StartWindowed(window, run, [&exitCode](int code) { exitCode = code; });
     return exitCode;
 }
 

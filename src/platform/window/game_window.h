@@ -149,5 +149,9 @@ struct WindowedRun {
     std::function<void()> onFirstFrame;
 };
 int RunWindowed(GameWindow& window, const WindowedRun& run);
+// The same loop started the platform's way (StartRealtimeLoop): `onEnd` gets the exit code
+// when it stops. On the desktop that happens before this returns; in the browser this returns
+// at once and the window must live until onEnd.
+void StartWindowed(GameWindow& window, const WindowedRun& run, std::function<void(int)> onEnd);
 
 }  // namespace bb

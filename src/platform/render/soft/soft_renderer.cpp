@@ -1,4 +1,5 @@
 #include "platform/render/soft/soft_renderer.h"
+#include "platform/render/soft/band_threads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,13 +230,12 @@ void ScanRows(const Scan q, const Texture tex, std::uint8_t* target, int stride,
 
 }  // namespace
 
-SoftRenderer::SoftRenderer(int width, int height)
-    : _maxThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)) {
+SoftRenderer::SoftRenderer(int width, int height) : _maxThreads(BandThreadLimit()) {
     Resize(width, height);
 }
 
 void SoftRenderer::SetMaxThreads(int threads) {
-    _maxThreads = std::clamp(threads, 1, 8);
+    _maxThreads = std::clamp(threads, 1, BandThreadLimit());
 }
 
 void SoftRenderer::Resize(int width, int height) {

@@ -19,7 +19,8 @@ class SoftRenderer final : public Renderer {
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     void Resize(int width, int height);
-    // Threads a large frame may use (1..8; default: the machine's cores, at most 8).
+    // Threads a large frame may use (1..8; default: the machine's cores, at most 8; always 1
+    // in the browser build, which has no threads).
     void SetMaxThreads(int threads);
     // With n > 0, an area gets one thread per n pixels (within the maximum), so small areas
     // do not pay for threads they cannot use; 0 (the default) gives every large area them all.

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up work that runs beside the first frames where the platform has threads, and in
+// order on the main thread where it has none (the browser build).
+#include <future>
+#include <memory>
+
+#include "platform/audio/openal/openal_device.h"
+
+namespace bb::app {
+
+// The sound device, opened on a worker (the game stays muted until it arrives) or at once.
+std::future<std::unique_ptr<OpenAlDevice>> OpenAudioDevice();
+
+// Whether file work (the asset store's loads) may go to a worker thread.
+bool HasWorkerThreads();
+
+}  // namespace bb::app
