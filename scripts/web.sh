@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: scripts/web.sh deps|check|build
+# The web build: scripts/web.sh deps|check|build|serve|test
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
 #          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json, Dear ImGui) from
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
@@ -11,6 +11,10 @@
 #   build  configures the game for the browser in build/web against that prefix and builds it
 #          (the platform's web backends are not all there yet, so this stops at the first
 #          module that needs one).
+#   serve  serves the built page on 127.0.0.1 (port: the argument, else 8080), gzipped.
+#   test   plays the built page in Debian's chromium, driven by puppeteer-core (both installed
+#          here: the browser with apt-get, puppeteer-core at the version tests/web pins, into a
+#          cache folder outside the clone); with an argument, also writes a screenshot there.
 # Emscripten's own ports fetch their sources from the internet, so none of them is used.
 # The desktop build does not need any of this: scripts/deps.sh stays as it is.
 set -euo pipefail
@@ -341,7 +345,47 @@ configure_web() {
     -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
 }
 
+page_dir=$root/build/web/src/app
+
+need_page() {
+  if [ ! -f "$page_dir/ballbloom.html" ]; then
+    log "no page in $page_dir: run scripts/web.sh build first"
+    exit 1
+  fi
+}
+
+# Debian's chromium, and puppeteer-core as tests/web/package-lock.json pins it, in a cache
+# folder keyed by that file; sets $node_modules.
+install_browser_test() {
+  if ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    log "installing chromium and npm"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      chromium npm nodejs
+  fi
+  local key dir
+  key=$(cat "$root/tests/web/package.json" "$root/tests/web/package-lock.json" | sha256sum | cut -c1-16)
+  dir=$cache_root/npm-$key
+  if [ ! -f "$dir/.complete" ]; then
+    log "installing puppeteer-core into $dir"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$dir/"
+    (cd "$dir" && NODE_OPTIONS= npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >&2
+    touch "$dir/.complete"
+  fi
+  node_modules=$dir/node_modules
+}
+
 case $cmd in
+  serve)
+    need_page
+    log "serving $page_dir (Ctrl-C stops)"
+    exec python3 "$root/scripts/web_serve.py" "$page_dir" "${1:-8080}" ;;
+  test)
+    need_page
+    install_browser_test
+    NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/browser_test.mjs" "$page_dir" "$@" ;;
   deps)
     ensure_prefix
     echo "$prefix" ;;
@@ -361,6 +405,6 @@ case $cmd in
     configure_web "$@"
     cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
   *)
-    echo "usage: scripts/web.sh deps|check|build [cmake arguments]" >&2
+    echo "usage: scripts/web.sh deps|check|build [cmake arguments]|serve [port]|test [screenshot.png]" >&2
     exit 2 ;;
 esac

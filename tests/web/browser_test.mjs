@@ -1,0 +1,217 @@
+// The web build played in headless Chromium: node browser_test.mjs PAGE_DIR [SCREENSHOT.png]
+//
+// Serves PAGE_DIR on 127.0.0.1, opens the page in a fresh profile, presses the guide's play
+// button and a ball group with real pointer events at their places on the canvas, checks the
+// score the game reports against 5 n (n + 1) / 2, saves (the pause notice), reloads and finds
+// the saved level and preferences (the guide does not open again). Any console error, game
+// error line, page error or failed request fails the test. Prints the figures (start-up times
+// from the navigation, download sizes, merge frame costs) as one JSON line at the end.
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+// scripts/web.sh installs puppeteer-core outside the clone and says where (BB_NODE_MODULES).
+const puppeteer = process.env.BB_NODE_MODULES
+  ? createRequire(join(process.env.BB_NODE_MODULES, "..", "package.json"))("puppeteer-core")
+  : (await import("puppeteer-core")).default;
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [pageDir, screenshot] = process.argv.slice(2);
+if (!pageDir) {
+  console.error("usage: node browser_test.mjs PAGE_DIR [SCREENSHOT.png]");
+  process.exit(2);
+}
+
+const problems = [];
+const fail = (what) => {
+  problems.push(what);
+  console.error(`browser test: ${what}`);
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `probe` (in the page) until it answers something truthy.
+async function waitFor(page, what, probe, arg, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(probe, arg).catch(() => undefined);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const script = (page, line) =>
+  page.evaluate((l) => {
+    const text = Module.ballbloomScript(l);
+    return JSON.parse(text.split("\n").pop());
+  }, line);
+
+const stateOf = (page) => script(page, "state");
+
+// The canvas point (CSS pixels in the page) of a cell "X Y" or a node path.
+async function screenPoint(page, target) {
+  const at = await script(page, `point ${target}`);
+  if (at.error) throw new Error(`point ${target}: ${at.error}`);
+  const rect = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return {
+    x: rect.left + (at.x * rect.width) / at.width,
+    y: rect.top + (at.y * rect.height) / at.height,
+  };
+}
+
+async function press(page, target) {
+  const p = await screenPoint(page, target);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+}
+
+// Waits for the game to run in the page; returns the navigation-relative start-up times.
+async function started(page) {
+  await waitFor(page, "the main view", () => window.Module && Module.ballbloomTimes.mainView);
+  return page.evaluate(() => ({ ...Module.ballbloomTimes }));
+}
+
+async function untilState(page, what, test, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await stateOf(page);
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s).slice(0, 300)}`);
+    await sleep(100);
+  }
+}
+
+// The board takes presses (its entry animation is over); `until` steps at most a frame here.
+async function untilTappable(page) {
+  const end = Date.now() + 20000;
+  while (!(await script(page, "until tappable 0.02")).ok || (await stateOf(page)).popups.length) {
+    if (Date.now() > end) throw new Error("timed out waiting for a board that takes presses");
+    await sleep(100);
+  }
+}
+
+const server = spawn("python3", [join(here, "../../scripts/web_serve.py"), pageDir, "0"], {
+  stdio: ["ignore", "pipe", "inherit"],
+});
+const base = await new Promise((resolve, reject) => {
+  server.stdout.once("data", (d) => resolve(String(d).trim()));
+  server.once("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+});
+
+const profile = mkdtempSync(join(tmpdir(), "ballbloom-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: process.env.BB_CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  userDataDir: profile,
+  args: [
+    "--no-sandbox",
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--autoplay-policy=no-user-gesture-required",
+    "--no-first-run",
+    "--no-default-browser-check",
+  ],
+  defaultViewport: { width: 450, height: 800, deviceScaleFactor: 1 },
+});
+
+const figures = { downloads: {} };
+try {
+  const page = await browser.newPage();
+  page.on("console", (m) => {
+    if (m.type() === "error") fail(`console error: ${m.text()}`);
+    // The game's own log reaches the console as plain lines; its errors count too.
+    else if (/\] \[(error|critical)\] /.test(m.text())) fail(`game error: ${m.text()}`);
+    else if (process.env.BB_WEB_TEST_VERBOSE) console.error(`page: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => fail(`page error: ${e.message}`));
+  page.on("requestfailed", (r) => fail(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on("response", (r) => {
+    const name = new URL(r.url()).pathname.split("/").pop() || "/";
+    if (r.status() >= 400) fail(`HTTP ${r.status()} for ${r.url()}`);
+    const h = r.headers();
+    if (!figures.downloads[name] && h["x-raw-length"])
+      figures.downloads[name] = { sent: +h["content-length"], raw: +h["x-raw-length"] };
+  });
+
+  await page.goto(base, { waitUntil: "load" });
+  figures.firstRun = await started(page);
+
+  // A fresh game opens with the guide; its play button is pressed where it shows.
+  await untilState(page, "the guide", (s) => s.popups.includes("popup_guide_money"));
+  await sleep(500); // its opening animation
+  await press(page, "popup_guide_money/btn_play");
+  await untilState(page, "the guide to close", (s) => !s.popups.includes("popup_guide_money"));
+  await untilTappable(page);
+
+  const before = await stateOf(page);
+  const group = (await script(page, "hint")).hint;
+  if (!group || group.length < 2) throw new Error(`no group to press: ${JSON.stringify(group)}`);
+  const n = group.length;
+  const expected = before.score + (5 * n * (n + 1)) / 2;
+  const framesBefore = await page.evaluate(() => (Module.ballbloomFrameMs || []).length);
+  await press(page, `${group[0][0]} ${group[0][1]}`);
+  // The balls pop one after another, each adding its points: the score climbs, then rests.
+  let after = await untilState(page, "the score to move", (s) => s.score !== before.score, 10000);
+  for (let last = -1, still = 0; still < 10 && after.score !== expected; ) {
+    await sleep(100);
+    after = await stateOf(page);
+    still = after.score === last ? still + 1 : 0;
+    last = after.score;
+  }
+  if (after.score !== expected)
+    fail(`a group of ${n} scored ${after.score - before.score}, not ${expected - before.score}`);
+  await sleep(1500); // the merge and the falls
+  const costs = await page.evaluate((from) => (Module.ballbloomFrameMs || []).slice(from), framesBefore);
+  if (costs.length) {
+    const sorted = [...costs].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    figures.mergeFrames = { frames: costs.length, median_ms: at(0.5), p90_ms: at(0.9), max_ms: sorted.at(-1) };
+  }
+  if (screenshot) await page.screenshot({ path: screenshot });
+
+  // Saves are throttled to one in 3 s after the level's own; then the pause notice saves and
+  // the page copies the file to IndexedDB.
+  await sleep(3200);
+  const synced = await page.evaluate(() => Module.ballbloomStorage.synced);
+  if (!(await script(page, "pause")).ok) fail("the pause notice was refused");
+  await waitFor(page, "the save to reach IndexedDB",
+    (n) => Module.ballbloomStorage.synced > n && !Module.ballbloomStorage.syncing, synced, 10000);
+  await script(page, "resume");
+  const saved = await stateOf(page);
+  figures.firstRun = await page.evaluate(() => ({ ...Module.ballbloomTimes }));
+
+  await page.reload({ waitUntil: "load" });
+  figures.reload = await started(page);
+  const back = await untilState(page, "the saved game", (s) => s.playing || s.popups.length > 0);
+  if (back.level !== saved.level) fail(`after the reload the level is ${back.level}, saved ${saved.level}`);
+  // A level starts again from nothing; what it keeps is the level and the preferences.
+  if (JSON.stringify(back.prefs) !== JSON.stringify(saved.prefs))
+    fail(`after the reload the preferences are ${JSON.stringify(back.prefs)}, saved ${JSON.stringify(saved.prefs)}`);
+  if (back.popups.includes("popup_guide_money")) fail("the guide opened again after the reload");
+  await untilTappable(page);
+  figures.reload = await page.evaluate(() => ({ ...Module.ballbloomTimes }));
+  figures.level = back.level;
+  figures.score = after.score;
+  figures.group = n;
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+} finally {
+  await browser.close().catch(() => {});
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(JSON.stringify(figures));
+if (problems.length) {
+  console.error(`browser test: FAILED (${problems.length} problem(s))`);
+  process.exit(1);
+}
+console.error("browser test: passed");
