@@ -134,14 +134,14 @@ try {
   page.on("pageerror", (e) => fail(`page error: ${e.message}`));
   page.on("requestfailed", (r) => fail(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   page.on("response", (r) => {
-    const name = new URL(r.url()).pathname.split("/").pop() || "/";
+    const name = new URL(r.url()).pathname.split("/").pop() || "ballbloom.html";
     if (r.status() >= 400) fail(`HTTP ${r.status()} for ${r.url()}`);
     const h = r.headers();
     if (!figures.downloads[name] && h["x-raw-length"])
       figures.downloads[name] = { sent: +h["content-length"], raw: +h["x-raw-length"] };
   });
 
-  await page.goto(base, { waitUntil: "load" });
+  await page.goto(`${base}?seed=7`, { waitUntil: "load" });
   figures.firstRun = await started(page);
 
   // A fresh game opens with the guide; its play button is pressed where it shows.
