@@ -27,6 +27,7 @@ struct Expected {
 const Expected kCases[] = {
     {"/ok", {}, true, 200, "hello, ball", ""},
     {"/redirect", {}, true, 200, "hello, ball", ""},
+    {"/empty", {}, true, 204, "", ""},
     {"/missing", {}, false, 404, "", "HTTP status 404"},
     {"/big-chunked",
      {1 << 20, std::chrono::milliseconds(5000)},

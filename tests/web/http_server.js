@@ -19,6 +19,10 @@ Module.bbTestPort = 0;
         res.writeHead(302, {"Location": "/ok"});
         res.end();
         return;
+      case "/empty":
+        res.writeHead(204);
+        res.end();
+        return;
       case "/missing":
         res.writeHead(404);
         res.end("nope");

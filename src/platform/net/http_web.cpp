@@ -54,6 +54,10 @@ EM_JS(void, bb_http_start, (int id, const char* url, double maxBytes, double tim
                 finish(false, status, null, tooLarge());
                 return;
             }
+            if (!response.body) {  // an answer without a body (204)
+                finish(true, status, new Uint8Array(0), "");
+                return;
+            }
             var reader = response.body.getReader();
             var chunks = [];
             var total = 0;
