@@ -80,23 +80,30 @@ std::shared_ptr<Bitmap> HalveBitmap(const Bitmap& source) {
     const std::uint8_t* in = source.Pixels().data();
     std::uint8_t* dst = out->MutablePixels().data();
     for (int y = 0; y < out->Height(); ++y) {
-        for (int x = 0; x < out->Width(); ++x) {
-            unsigned alpha = 0, rgb[3] = {0, 0, 0};
-            int count = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = std::min(2 * x + dx, w - 1), sy = std::min(2 * y + dy, h - 1);
-                    const std::uint8_t* p = in + (static_cast<std::size_t>(sy) * w + sx) * 4;
-                    alpha += p[3];
-                    for (int c = 0; c < 3; ++c)
-                        rgb[c] += p[c] * p[3];
-                    ++count;
+        // An odd last row or column counts its texels twice.
+        const std::uint8_t* row0 = in + static_cast<std::size_t>(2 * y) * w * 4;
+        const std::uint8_t* row1 =
+            in + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * w * 4;
+        std::uint8_t* q = dst + static_cast<std::size_t>(y) * out->Width() * 4;
+        for (int x = 0; x < out->Width(); ++x, q += 4) {
+            const int x0 = 2 * x * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+            const std::uint8_t* p[4] = {row0 + x0, row0 + x1, row1 + x0, row1 + x1};
+            const unsigned alpha = p[0][3] + p[1][3] + p[2][3] + p[3][3];
+            q[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+            if (alpha == 0) {
+                q[0] = q[1] = q[2] = 0;
+            } else if (alpha == 4 * 255) {
+                // All opaque: the alpha-weighted mean is the plain one, without a division.
+                for (int c = 0; c < 3; ++c)
+                    q[c] =
+                        static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned sum = p[0][c] * p[0][3] + p[1][c] * p[1][3] + p[2][c] * p[2][3] +
+                                         p[3][c] * p[3][3];
+                    q[c] = static_cast<std::uint8_t>((sum + alpha / 2) / alpha);
                 }
             }
-            std::uint8_t* q = dst + (static_cast<std::size_t>(y) * out->Width() + x) * 4;
-            for (int c = 0; c < 3; ++c)
-                q[c] = alpha ? static_cast<std::uint8_t>((rgb[c] + alpha / 2) / alpha) : 0;
-            q[3] = static_cast<std::uint8_t>((alpha + count / 2) / count);
         }
     }
     out->Touch();

@@ -52,6 +52,13 @@ TEST(HalveBitmap, AveragesBlocksWeightedByAlpha) {
          2,
          1,
          {20, 20, 20, 255, 90, 90, 90, 255}},
+        {"odd height, translucent texels weighted by their alpha",
+         1,
+         3,
+         {200, 100, 50, 128, 100, 50, 0, 64, 10, 20, 30, 255},
+         1,
+         2,
+         {167, 83, 33, 96, 10, 20, 30, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
