@@ -83,10 +83,22 @@ struct Texture {
 
 // Bilinear sample at texel-space (x, y) = (u * width - 0.5, v * height - 0.5), edges clamped:
 // colour 0..255 in lanes 0..2, alpha 0..255 in lane 3. False where it is fully transparent.
-[[gnu::always_inline]] inline bool Sample(const Texture& tex, float x, float y, F4& out) {
+[[gnu::always_inline]] inline bool Sample(const Texture& tex, F4 at, F4& out) {
     const int w = tex.width, h = tex.height;
+#if defined(__SSE2__)
+    // FastFloor of both coordinates at once.
+    const __m128i truncated = _mm_cvttps_epi32(__m128(at));
+    const __m128i floors = _mm_add_epi32(
+        truncated, _mm_castps_si128(_mm_cmplt_ps(__m128(at), _mm_cvtepi32_ps(truncated))));
+    const int ix = _mm_cvtsi128_si32(floors);
+    const int iy = _mm_cvtsi128_si32(_mm_shuffle_epi32(floors, 1));
+    const F4 frac = at - F4(_mm_cvtepi32_ps(floors));
+    const float tx = frac[0], ty = frac[1];
+#else
+    const float x = at[0], y = at[1];
     const int ix = FastFloor(x), iy = FastFloor(y);
     const float tx = x - ix, ty = y - iy;
+#endif
     int x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
     if (ix < 0 || ix + 1 >= w)
         x0 = std::clamp(ix, 0, w - 1), x1 = std::clamp(ix + 1, 0, w - 1);
@@ -217,7 +229,7 @@ void ScanRows(const Scan q, const Texture tex, std::uint8_t* target, int stride,
                 col = q.ca * l0 + q.cb * l1 + q.cc * l2;
             }
             F4 texel = white;
-            if (kTextured && !Sample(tex, at[0], at[1], texel))
+            if (kTextured && !Sample(tex, at, texel))
                 continue;
             const F4 value = texel * col;
             const float alpha = value[3] * (1.0f / 255.0f);
