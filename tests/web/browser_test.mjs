@@ -1,7 +1,7 @@
 // The web build played in headless Chromium: node browser_test.mjs PAGE_DIR [SCREENSHOT.png]
 //
-// Serves PAGE_DIR on 127.0.0.1, opens the page in a fresh profile, presses the guide's play
-// button and a ball group with real pointer events at their places on the canvas, checks the
+// Serves PAGE_DIR on 127.0.0.1, opens the page in a fresh profile, taps the guide's play button
+// (touch) and presses a ball group (mouse) with real input events where they show, checks the
 // score the game reports against 5 n (n + 1) / 2, saves (the pause notice), reloads and finds
 // the saved level and preferences (the guide does not open again). Any console error, game
 // error line, page error or failed request fails the test. Prints the figures (start-up times
@@ -65,8 +65,15 @@ async function screenPoint(page, target) {
   };
 }
 
-async function press(page, target) {
+// A press with the mouse, or a tap on the touch screen.
+async function press(page, target, how = "mouse") {
   const p = await screenPoint(page, target);
+  if (how === "touch") {
+    await page.touchscreen.touchStart(p.x, p.y);
+    await sleep(60);
+    await page.touchscreen.touchEnd();
+    return;
+  }
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   await sleep(60);
@@ -119,7 +126,7 @@ const browser = await puppeteer.launch({
     "--no-first-run",
     "--no-default-browser-check",
   ],
-  defaultViewport: { width: 450, height: 800, deviceScaleFactor: 1 },
+  defaultViewport: { width: 450, height: 800, deviceScaleFactor: 1, hasTouch: true },
 });
 
 const figures = { downloads: {} };
@@ -147,7 +154,7 @@ try {
   // A fresh game opens with the guide; its play button is pressed where it shows.
   await untilState(page, "the guide", (s) => s.popups.includes("popup_guide_money"));
   await sleep(500); // its opening animation
-  await press(page, "popup_guide_money/btn_play");
+  await press(page, "popup_guide_money/btn_play", "touch");
   await untilState(page, "the guide to close", (s) => !s.popups.includes("popup_guide_money"));
   await untilTappable(page);
 
