@@ -2,8 +2,9 @@
 //
 // Serves PAGE_DIR on 127.0.0.1, opens the page in a fresh profile, taps the guide's play button
 // (touch) and presses a ball group (mouse) with real input events where they show, checks the
-// score the game reports against 5 n (n + 1) / 2, saves (the pause notice), reloads and finds
-// the saved level and preferences (the guide does not open again). Any console error, game
+// score the game reports against 5 n (n + 1) / 2, wins the level (debug option) and presses
+// through its popups to the next one, saves (the pause notice), reloads and finds the saved
+// level and preferences (the guide does not open again). Any console error, game
 // error line, page error or failed request fails the test. Prints the figures (start-up times
 // from the navigation, download sizes, merge frame costs) as one JSON line at the end.
 import { spawn } from "node:child_process";
@@ -105,6 +106,37 @@ async function untilTappable(page) {
   }
 }
 
+// How the level end's popups are got past: offers claimed with their reward button, the rest
+// closed; popups that close by themselves are waited for.
+const CLOSERS = {
+  popup_guide_money: "btn_play",
+  popup_first_flower: "btn_close",
+  popup_first_withdraw_claim: "btn_go",
+  popup_combine_money: "btn_reward",
+  popup_huanchong_money: "btn_reward",
+  popup_huanchong_money_fail: "btn_continue",
+};
+const TIMED = new Set(["popup_money", "popup_toast"]);
+
+async function nextLevel(page, level, pressed) {
+  const end = Date.now() + 60000;
+  for (;;) {
+    const s = await stateOf(page);
+    if (s.level === level && s.playing && s.popups.length === 0) return;
+    if (Date.now() > end) throw new Error(`timed out reaching level ${level}: ${JSON.stringify(s.popups)}`);
+    const name = s.popups.at(-1);
+    if (name && !TIMED.has(name)) {
+      await sleep(600); // its opening animation
+      const path = `${name}/${CLOSERS[name] || "btn_close"}`;
+      if ((await script(page, `point ${path}`)).x !== undefined) {
+        await press(page, path);
+        pressed.push(path);
+      }
+    }
+    await sleep(300);
+  }
+}
+
 const server = spawn("python3", [join(here, "../../scripts/web_serve.py"), pageDir, "0"], {
   stdio: ["ignore", "pipe", "inherit"],
 });
@@ -184,6 +216,14 @@ try {
   }
   if (screenshot) await page.screenshot({ path: screenshot });
 
+  // The level is won (the debug option) and its popups are got past with presses where their
+  // buttons show, as a player would; the next level's entry saves.
+  await untilTappable(page);
+  const won = await script(page, "option DebugGameWin");
+  if (!won.ok) throw new Error(`the level could not be won: ${JSON.stringify(won)}`);
+  figures.levelEnd = [];
+  await nextLevel(page, before.level + 1, figures.levelEnd);
+
   // Saves are throttled to one in 3 s after the level's own; then the pause notice saves and
   // the page copies the file to IndexedDB.
   await sleep(3200);
@@ -193,6 +233,7 @@ try {
     (n) => Module.ballbloomStorage.synced > n && !Module.ballbloomStorage.syncing, synced, 10000);
   await script(page, "resume");
   const saved = await stateOf(page);
+  if (saved.level !== before.level + 1) fail(`the level after a win is ${saved.level}`);
   figures.firstRun = await page.evaluate(() => ({ ...Module.ballbloomTimes }));
 
   await page.reload({ waitUntil: "load" });
