@@ -8,9 +8,8 @@
 #          node (the http client against a local server, the packaged font's glyphs) and, when
 #          Debian's chromium is installed, in headless Chromium (audio after the first click,
 #          fetch, links and packaged pages opening in new tabs, no console errors).
-#   build  configures the game for the browser in build/web against that prefix and builds it
-#          (the platform's web backends are not all there yet, so this stops at the first
-#          module that needs one).
+#   build  configures the game for the browser in build/web against that prefix and builds the
+#          page: build/web/src/app/ballbloom.{html,js,wasm,data} and favicon.png.
 #   serve  serves the built page on 127.0.0.1 (port: the argument, else 8080), gzipped.
 #   test   plays the built page in Debian's chromium, driven by puppeteer-core (both installed
 #          here: the browser with apt-get, puppeteer-core at the version tests/web pins, into a
