@@ -210,12 +210,19 @@ void ScanRows(const Scan q, const Texture tex, std::uint8_t* target, int stride,
                 st += dst;
         }
         std::uint8_t* px = target + (static_cast<std::size_t>(y) * stride + x0) * 4;
+        bool entered = false;
         for (int x = x0; x < x1; ++x, px += 4, e += de) {
             const F4 at = st;
             if (kTextured)
                 st += dst;
-            if (Outside(e, notTopLeft))
+            // Adding a step never turns an edge value back, so the inside of a row is one run:
+            // past its end nothing more of the row is drawn.
+            if (Outside(e, notTopLeft)) {
+                if (entered)
+                    break;
                 continue;
+            }
+            entered = true;
             if (!kTextured && kFlat) {
                 if (opaque)
                     std::memcpy(px, &opaqueBytes, 4);
