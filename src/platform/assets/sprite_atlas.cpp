@@ -31,8 +31,12 @@ std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
                      IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Pictures with alpha usually decode as RGBA already: no second copy to convert them.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         log::Warning("<color=orange>--- Image {}: cannot convert ({})</color>", imageFile.string(),
                      SDL_GetError());
