@@ -181,6 +181,10 @@ try {
 
   await page.goto(`${base}?seed=7`, { waitUntil: "load" });
   figures.firstRun = await started(page);
+  // SDL's renderer draws on WebGL (asking for the context type the canvas has returns it).
+  figures.context = await page.evaluate(() =>
+    Module.canvas.getContext("webgl2") ? "webgl2" : Module.canvas.getContext("webgl") ? "webgl" : null);
+  if (!figures.context) fail("the canvas does not draw with WebGL");
 
   // A fresh game opens with the guide; its play button is pressed where it shows.
   await untilState(page, "the guide", (s) => s.popups.includes("popup_guide_money"));
