@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
 
 // The last 600 frames' cost in milliseconds (tick, update, drawing calls; the GPU's own work
@@ -22,6 +23,7 @@ namespace {
 struct BrowserLoop {
     RealtimeDriver* driver;
     std::function<void(std::int64_t)> onEnd;
+    double lastFrameMs = 0;
 };
 
 // The page can run one main loop; it lives until its tick says stop.
@@ -31,6 +33,12 @@ void OnAnimationFrame(void*) {
     if (!gLoop)
         return;
     const double start = emscripten_get_now();
+    // Displays faster than the game's frame rate (120 Hz, say) skip animation frames, as the
+    // desktop sleeps out its budget; a little early is still on time.
+    const double budgetMs = 1000.0 / Clock::Instance().TargetFrameRate();
+    if (gLoop->lastFrameMs > 0 && start - gLoop->lastFrameMs < budgetMs * 0.7)
+        return;
+    gLoop->lastFrameMs = start;
     const bool going = gLoop->driver->Frame();
     bb_record_frame_ms(emscripten_get_now() - start);
     if (going)
