@@ -33,11 +33,26 @@ const fail = (what) => {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Runs `fn(arg)` in the page. Not puppeteer's page.evaluate: that always runs as a user gesture,
+// which would let the page start its sound before any tap.
+const sessions = new WeakMap();
+async function evaluate(page, fn, arg) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.createCDPSession();
+    sessions.set(page, cdp);
+  }
+  const call = `(${fn})(${arg === undefined ? "" : JSON.stringify(arg)})`;
+  const r = await cdp.send("Runtime.evaluate", { expression: call, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+  return r.result.value;
+}
+
 // Polls `probe` (in the page) until it answers something truthy.
 async function waitFor(page, what, probe, arg, timeoutMs = 30000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
-    const value = await page.evaluate(probe, arg).catch(() => undefined);
+    const value = await evaluate(page, probe, arg).catch(() => undefined);
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
@@ -45,18 +60,22 @@ async function waitFor(page, what, probe, arg, timeoutMs = 30000) {
 }
 
 const script = (page, line) =>
-  page.evaluate((l) => {
+  evaluate(page, (l) => {
     const text = Module.ballbloomScript(l);
     return JSON.parse(text.split("\n").pop());
   }, line);
 
 const stateOf = (page) => script(page, "state");
 
+// The page's Web Audio state ("suspended", "running"; "none" before the game opens its sound).
+const audioState = (page) =>
+  evaluate(page, () => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "none"));
+
 // The canvas point (CSS pixels in the page) of a cell "X Y" or a node path.
 async function screenPoint(page, target) {
   const at = await script(page, `point ${target}`);
   if (at.error) throw new Error(`point ${target}: ${at.error}`);
-  const rect = await page.evaluate(() => {
+  const rect = await evaluate(page, () => {
     const r = Module.canvas.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
@@ -84,7 +103,7 @@ async function press(page, target, how = "mouse") {
 // Waits for the game to run in the page; returns the navigation-relative start-up times.
 async function started(page) {
   await waitFor(page, "the main view", () => window.Module && Module.ballbloomTimes.mainView);
-  return page.evaluate(() => ({ ...Module.ballbloomTimes }));
+  return evaluate(page, () => ({ ...Module.ballbloomTimes }));
 }
 
 async function untilState(page, what, test, timeoutMs = 20000) {
@@ -154,6 +173,8 @@ const browser = await puppeteer.launch({
     "--no-sandbox",
     "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
+    // As for a player: the page's sound may start only on a gesture.
+    "--autoplay-policy=document-user-activation-required",
     "--no-first-run",
     "--no-default-browser-check",
   ],
@@ -189,7 +210,13 @@ try {
   // A fresh game opens with the guide; its play button is pressed where it shows.
   await untilState(page, "the guide", (s) => s.popups.includes("popup_guide_money"));
   await sleep(500); // its opening animation
+  const silent = await audioState(page);
+  if (silent !== "suspended") fail(`before any gesture the page's audio is ${silent}, not suspended`);
   await press(page, "popup_guide_money/btn_play", "touch");
+  // The first tap starts the sound.
+  await waitFor(page, "the audio to start on the first tap",
+    () => typeof AL !== "undefined" && AL.currentCtx && AL.currentCtx.audioCtx.state === "running",
+    undefined, 5000).catch((e) => fail(String(e.message)));
   await untilState(page, "the guide to close", (s) => !s.popups.includes("popup_guide_money"));
   await untilTappable(page);
 
@@ -198,7 +225,7 @@ try {
   if (!group || group.length < 2) throw new Error(`no group to press: ${JSON.stringify(group)}`);
   const n = group.length;
   const expected = before.score + (5 * n * (n + 1)) / 2;
-  const framesBefore = await page.evaluate(() => (Module.ballbloomFrameMs || []).length);
+  const framesBefore = await evaluate(page, () => (Module.ballbloomFrameMs || []).length);
   await press(page, `${group[0][0]} ${group[0][1]}`);
   // The balls pop one after another, each adding its points: the score climbs, then rests.
   let after = await untilState(page, "the score to move", (s) => s.score !== before.score, 10000);
@@ -211,7 +238,7 @@ try {
   if (after.score !== expected)
     fail(`a group of ${n} scored ${after.score - before.score}, not ${expected - before.score}`);
   await sleep(1500); // the merge and the falls
-  const costs = await page.evaluate((from) => (Module.ballbloomFrameMs || []).slice(from), framesBefore);
+  const costs = await evaluate(page, (from) => (Module.ballbloomFrameMs || []).slice(from), framesBefore);
   if (costs.length) {
     const sorted = [...costs].sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -230,14 +257,14 @@ try {
   // Saves are throttled to one in 3 s after the level's own; then the pause notice saves and
   // the page copies the file to IndexedDB.
   await sleep(3200);
-  const synced = await page.evaluate(() => Module.ballbloomStorage.synced);
+  const synced = await evaluate(page, () => Module.ballbloomStorage.synced);
   if (!(await script(page, "pause")).ok) fail("the pause notice was refused");
   await waitFor(page, "the save to reach IndexedDB",
     (n) => Module.ballbloomStorage.synced > n && !Module.ballbloomStorage.syncing, synced, 10000);
   await script(page, "resume");
   const saved = await stateOf(page);
   if (saved.level !== before.level + 1) fail(`the level after a win is ${saved.level}`);
-  figures.firstRun = await page.evaluate(() => ({ ...Module.ballbloomTimes }));
+  figures.firstRun = await evaluate(page, () => ({ ...Module.ballbloomTimes }));
 
   await page.reload({ waitUntil: "load" });
   figures.reload = await started(page);
@@ -248,7 +275,7 @@ try {
     fail(`after the reload the preferences are ${JSON.stringify(back.prefs)}, saved ${JSON.stringify(saved.prefs)}`);
   if (back.popups.includes("popup_guide_money")) fail("the guide opened again after the reload");
   await untilTappable(page);
-  figures.reload = await page.evaluate(() => ({ ...Module.ballbloomTimes }));
+  figures.reload = await evaluate(page, () => ({ ...Module.ballbloomTimes }));
   figures.level = back.level;
   figures.score = after.score;
   figures.group = n;
