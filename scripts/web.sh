@@ -5,8 +5,8 @@
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
 #   check  links a small program against the prefix and runs it under node (PNG, CJK text),
 #          then builds the platform's web backends' checks in build/web and runs them under
-#          node (the http client against a local server, the packaged font's glyphs) and, when
-#          Debian's chromium is installed, in headless Chromium (audio after the first click,
+#          node (the http client against a local server, the packaged font's glyphs) and in
+#          Debian's headless chromium, installed when missing (audio after the first click,
 #          fetch, links and packaged pages opening in new tabs, no console errors).
 #   build  configures the game for the browser in build/web against that prefix and builds the
 #          page: build/web/src/app/ballbloom.{html,js,wasm,data} and favicon.png.
@@ -394,11 +394,12 @@ case $cmd in
     check_prefix
     configure_web "$@"
     cmake --build "$root/build/web" -j "$jobs" --target bb_web_checks
-    if command -v chromium >/dev/null 2>&1; then
-      cmake --build "$root/build/web" -j "$jobs" --target bb_web_browser_check
-    else
-      log "chromium is not installed: the backends' browser check is left out"
-    fi ;;
+    if ! command -v chromium >/dev/null 2>&1; then
+      log "installing chromium"
+      as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+      as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
+    fi
+    cmake --build "$root/build/web" -j "$jobs" --target bb_web_browser_check ;;
   build)
     ensure_prefix
     configure_web "$@"
