@@ -71,8 +71,10 @@ bool DebugPanelWindow::Showing() const {
 bool DebugPanelWindow::HandleEvent(const SDL_Event& e) {
     DebugPanel& panel = DebugPanel::Instance();
     if (e.type == SDL_MOUSEMOTION) {
-        _mouseX = static_cast<float>(e.motion.x);
-        _mouseY = static_cast<float>(e.motion.y);
+        const Vec2 pixel =
+            _window.WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        _mouseX = pixel.x;
+        _mouseY = pixel.y;
     }
     if (!panel.Showing())
         return false;

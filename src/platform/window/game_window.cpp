@@ -1,4 +1,5 @@
 #include "platform/window/game_window.h"
+#include "platform/window/window_flags.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -114,7 +115,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
     }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(options.width, 64),
-                                          std::max(options.height, 64), SDL_WINDOW_RESIZABLE);
+                                          std::max(options.height, 64), WindowCreationFlags());
     if (!window) {
         log::Error("window: cannot open a window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -188,6 +189,15 @@ void GameWindow::SyncSize() {
         _resizeListener(w, h);
     }
     _forceDraw = true;
+}
+
+Vec2 GameWindow::WindowToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (w <= 0 || h <= 0 || _width <= 0 || _height <= 0)
+        return {x, y};
+    return {x * static_cast<float>(_width) / static_cast<float>(w),
+            y * static_cast<float>(_height) / static_cast<float>(h)};
 }
 
 bool GameWindow::QuitRequested() const {
@@ -265,18 +275,17 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 const PointerAction action =
                     e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up;
-                input.QueuePointerPixels(
-                    action, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                input.QueuePointerPixels(action, WindowToPixels(static_cast<float>(e.button.x),
+                                                                static_cast<float>(e.button.y)));
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(_window, &w, &h);
             const PointerAction action =
                 e.type == SDL_FINGERDOWN ? PointerAction::Down : PointerAction::Up;
-            // Finger ids are large and arbitrary; pointer ids only need to be distinct.
-            input.QueuePointerPixels(action, {e.tfinger.x * w, e.tfinger.y * h},
+            // Fingers come as fractions of the window, so of its drawable pixels too. Finger
+            // ids are large and arbitrary; pointer ids only need to be distinct.
+            input.QueuePointerPixels(action, {e.tfinger.x * _width, e.tfinger.y * _height},
                                      static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF));
             break;
         }

@@ -81,6 +81,9 @@ class GameWindow {
     // The overlay must outlive its use; null removes it.
     void SetOverlay(WindowOverlay* overlay);
     SDL_Window* Handle() const { return _window; }
+    // SDL's mouse positions are in window units: points where the display is denser than
+    // them (CSS pixels in a browser). This turns one into drawable pixels, the screen's units.
+    Vec2 WindowToPixels(float x, float y) const;
     SceneDrawer& Drawer() { return _drawer; }
     // True when frames go through the software renderer and the window surface.
     bool UsesSoftwareRenderer() const { return _surface != nullptr; }

@@ -139,6 +139,30 @@ TEST_P(GameWindowTest, MouseClicksReachButtonsThroughTheCanvasScale) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Fingers come as fractions of the window: a touch lands on the pixel the finger is over.
+TEST_P(GameWindowTest, TouchesReachButtonsWhereTheFingerIs) {
+    int clicks = 0;
+    image->GetNode()->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    struct Case {
+        float x, y;  // pixels of the 540 x 960 window
+        int clicks;  // after this touch
+    };
+    for (const Case c : {Case{270 + 40, 480 - 40, 1}, Case{270 + 60, 480, 1},
+                         Case{270 - 45, 480 + 45, 2}, Case{5, 955, 2}}) {
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.fingerId = 0x123456789ABCLL;
+            e.tfinger.x = c.x / 540.0f;
+            e.tfinger.y = c.y / 960.0f;
+            SDL_PushEvent(&e);
+        }
+        window->PumpEvents();
+        HeadlessDriver().RunFrames(1);
+        EXPECT_EQ(clicks, c.clicks) << c.x << ", " << c.y;
+    }
+}
+
 TEST_P(GameWindowTest, EscapeAndClosingAskToQuit) {
     EXPECT_FALSE(window->QuitRequested());
     SDL_Event quit{};
