@@ -38,6 +38,8 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+constexpr std::uint64_t kInvisible = 0x9E3779B97F4A7C15ull;
+
 // Hash and pixel bounds of the vertices [first, end) of one stretch of batches.
 struct Piece {
     std::uint64_t hash;
@@ -65,6 +67,7 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
               std::size_t firstVertex, std::size_t lastBatch, std::size_t endVertex,
               const PixelRect& screen) {
     Hasher hasher;
+    bool visible = false;
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (std::size_t b = firstBatch; b <= lastBatch && b < list.batches.size(); ++b) {
         const DrawBatch& batch = list.batches[b];
@@ -84,12 +87,17 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
             if (!used[b][i])
                 continue;
             ++drawn;
+            visible = visible || !(batch.vertices[i].color.a <= 0);
             const Vec2 p = batch.vertices[i].position;
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
         hasher.Add(drawn);
     }
+    // Without alpha at any corner a triangle draws nothing, wherever it moves (a fade that
+    // has not begun): such a piece is the same empty piece in every frame.
+    if (!visible)
+        return {kInvisible, {}};
     PixelRect r;
     if (minX <= maxX && minY <= maxY && std::isfinite(minX + maxX + minY + maxY)) {
         // One pixel of margin: edge pixels whose centres the geometry just reaches.

@@ -73,6 +73,19 @@ TEST_F(DamageTest, FirstFrameIsTheWholeScreenAndAnUnchangedOneIsNothing) {
     EXPECT_TRUE(Track().empty());
     hidden->SetAnchoredPosition({100, 100});
     EXPECT_TRUE(Track().empty());
+    // Another: a picture with no alpha yet (a fade that has not begun) moves and grows.
+    Node* faded = Place("faded", -200, 0, 50, 50);
+    Image* fadedImage = faded->AddComponent<Image>();
+    fadedImage->SetColor({1, 1, 1, 0});
+    EXPECT_TRUE(Track().empty());
+    faded->SetAnchoredPosition({-300, 200});
+    faded->SetSizeDelta({400, 300});
+    EXPECT_TRUE(Track().empty());
+    // It shows where it is now.
+    fadedImage->SetColor({1, 1, 1, 0.1f});
+    const auto rects = Track();
+    EXPECT_TRUE(Covers(rects, Around(-300, 200, 400, 300)));
+    EXPECT_LT(AreaOf(rects), kScreen.Area() / 4);
 }
 
 TEST_F(DamageTest, ChangesDamageTheOldAndNewPlaces) {
