@@ -113,20 +113,52 @@ int RunHeadless(const Options& options, SteadyClock::time_point start) {
 
 // Everything a windowed run holds while its loop runs: on the heap, since in the browser the
 // loop goes on after RunWindow has returned.
+// Pixels per design unit a screen of that size shows (the design is 1080 x 1920).
+float DisplayScaleOf(int width, int height) {
+    return std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
+}
+
 struct WindowSession {
+    // A drag of the window's edge gives many sizes in a row; the art is read again once the
+    // size has stayed put this long.
+    static constexpr std::chrono::milliseconds kResizeSettle{300};
+
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<DebugPanelWindow> panel;
     std::future<std::unique_ptr<OpenAlDevice>> audio;
     bool fontsShown = false;
     int arrivals = 0;
+    int screenW = 0, screenH = 0;
+    bool resizePending = false;
+    SteadyClock::time_point lastResize;
 
     void Arrivals() {
+        FollowWindowSize();
         if (!fontsShown && Fonts::Instance().Ready()) {
             fontsShown = true;
             MarkSceneDirty();  // the labels left out so far
         }
         if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             HandOverAudioDevice(audio.get());
+    }
+
+    // Art loaded for a smaller window is read again at the new size's scale when the window
+    // has grown past what its pixels show sharply; shrinking keeps what is loaded.
+    void FollowWindowSize() {
+        const int w = Screen::Instance().Width(), h = Screen::Instance().Height();
+        if (w != screenW || h != screenH) {
+            screenW = w;
+            screenH = h;
+            resizePending = true;
+            lastResize = SteadyClock::now();
+            return;
+        }
+        if (!resizePending || SteadyClock::now() - lastResize < kResizeSettle)
+            return;
+        resizePending = false;
+        SetAtlasDisplayScale(DisplayScaleOf(w, h));
+        if (const int n = SharpenAtlases(); n > 0)
+            log::Info("app: {} atlases read again for a {}x{} window", n, w, h);
     }
 
     void End() {
@@ -162,8 +194,9 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     // The textures hold the atlases; nothing else draws them in this run.
     window.SetDropUploadedPixels(true);
     // Art no sharper than the window shows: a half-size window holds a quarter of the pixels.
-    SetAtlasDisplayScale(
-        std::min(Screen::Instance().Width() / 1080.0f, Screen::Instance().Height() / 1920.0f));
+    session->screenW = Screen::Instance().Width();
+    session->screenH = Screen::Instance().Height();
+    SetAtlasDisplayScale(DisplayScaleOf(session->screenW, session->screenH));
     BuildContent(options);
     session->panel = std::make_unique<DebugPanelWindow>(window);
     WindowSession* held = session.release();

@@ -9,9 +9,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/log/log.h"
+#include "platform/scene/version.h"
 #include "platform/storage/files.h"
 
 namespace bb {
@@ -136,7 +140,16 @@ bool PlainFileName(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& descriptionFile) {
+namespace {
+
+// One reading of an atlas at a number of halvings.
+struct AtlasReading {
+    std::string name;
+    std::shared_ptr<const Bitmap> bitmap;
+    std::vector<std::shared_ptr<const Sprite>> sprites;
+};
+
+std::optional<AtlasReading> ReadAtlas(const std::filesystem::path& descriptionFile, int halvings) {
     using json = nlohmann::json;
     std::string name = descriptionFile.filename().string();
     name = name.substr(0, name.size() - std::strlen(".atlas.json"));
@@ -144,38 +157,39 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
     if (!text) {
         log::Warning("<color=orange>--- Atlas {}: cannot read {}</color>", name,
                      descriptionFile.string());
-        return nullptr;
+        return std::nullopt;
     }
     const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("image") ||
         !doc["image"].is_string() || !PlainFileName(doc["image"].get<std::string>())) {
         log::Warning("<color=orange>--- Atlas {}: not an atlas description</color>", name);
-        return nullptr;
+        return std::nullopt;
     }
     std::shared_ptr<Bitmap> packaged =
         LoadBitmap(descriptionFile.parent_path() / doc["image"].get<std::string>());
     if (!packaged)
-        return nullptr;
+        return std::nullopt;
     // Rectangles are checked against the packaged image, then follow it when it is halved.
     const float packagedW = static_cast<float>(packaged->Width());
     const float packagedH = static_cast<float>(packaged->Height());
     float unitScale = 1;
-    for (int i = Halvings(); i > 0; --i) {
+    for (int i = halvings; i > 0; --i) {
         packaged = HalveBitmap(*packaged);
         unitScale *= 0.5f;
     }
     const float sx = static_cast<float>(packaged->Width()) / packagedW;
     const float sy = static_cast<float>(packaged->Height()) / packagedH;
     packaged->Freeze();
-    std::shared_ptr<const Bitmap> bitmap = std::move(packaged);
+    AtlasReading reading;
+    reading.name = std::move(name);
+    reading.bitmap = std::move(packaged);
 
-    std::vector<std::shared_ptr<const Sprite>> sprites;
     const json empty = json::array();
     const json& list =
         doc.contains("sprites") && doc["sprites"].is_array() ? doc["sprites"] : empty;
     for (const json& s : list) {
         auto sprite = std::make_shared<Sprite>();
-        sprite->bitmap = bitmap;
+        sprite->bitmap = reading.bitmap;
         if (!s.is_object())
             continue;
         auto nameIt = s.find("name");
@@ -187,7 +201,7 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
             w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= packagedW && y + h <= packagedH;
         if (sprite->name.empty() || !inside) {
             log::Warning("<color=orange>--- Atlas {}: sprite '{}' has a bad rectangle</color>",
-                         name, sprite->name);
+                         reading.name, sprite->name);
             continue;
         }
         sprite->rect = {x * sx, y * sy, w * sx, h * sy};
@@ -202,9 +216,87 @@ std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& 
             sprite->border = {edge("left") * sx, edge("bottom") * sy, edge("right") * sx,
                               edge("top") * sy};
         }
-        sprites.push_back(std::move(sprite));
+        reading.sprites.push_back(std::move(sprite));
     }
-    return std::make_shared<SpriteAtlas>(std::move(name), std::move(bitmap), std::move(sprites));
+    return reading;
+}
+
+// Every atlas loaded and still alive, with the file it came from and how often it was halved,
+// so that a larger window can have it read again at more pixels.
+struct LiveAtlas {
+    std::weak_ptr<SpriteAtlas> atlas;
+    std::filesystem::path file;
+    int halvings = 0;
+};
+std::mutex g_liveMutex;
+std::vector<LiveAtlas> g_live;
+
+}  // namespace
+
+std::shared_ptr<const SpriteAtlas> LoadSpriteAtlas(const std::filesystem::path& descriptionFile) {
+    const int halvings = Halvings();
+    auto reading = ReadAtlas(descriptionFile, halvings);
+    if (!reading)
+        return nullptr;
+    auto atlas = std::make_shared<SpriteAtlas>(std::move(reading->name), std::move(reading->bitmap),
+                                               std::move(reading->sprites));
+    if (halvings > 0) {
+        const std::lock_guard lock(g_liveMutex);
+        std::erase_if(g_live, [](const LiveAtlas& a) { return a.atlas.expired(); });
+        g_live.push_back({atlas, descriptionFile, halvings});
+    }
+    return atlas;
+}
+
+int SharpenAtlases() {
+    const int wanted = Halvings();
+    std::vector<std::pair<std::shared_ptr<SpriteAtlas>, std::filesystem::path>> blurry;
+    {
+        const std::lock_guard lock(g_liveMutex);
+        std::erase_if(g_live, [](const LiveAtlas& a) { return a.atlas.expired(); });
+        for (LiveAtlas& a : g_live) {
+            if (a.halvings <= wanted)
+                continue;
+            // Marked first: an atlas that cannot be read again is not retried at this scale.
+            a.halvings = wanted;
+            if (auto atlas = a.atlas.lock())
+                blurry.emplace_back(std::move(atlas), a.file);
+        }
+        std::erase_if(g_live, [](const LiveAtlas& a) { return a.halvings == 0; });
+    }
+    int sharpened = 0;
+    for (auto& [atlas, file] : blurry) {
+        auto reading = ReadAtlas(file, wanted);
+        if (!reading) {
+            log::Warning("<color=orange>--- Atlas {}: keeps its smaller pixels</color>",
+                         atlas->Name());
+            continue;
+        }
+        atlas->Replace(reading->bitmap, reading->sprites);
+        ++sharpened;
+    }
+    if (sharpened > 0)
+        MarkSceneDirty();
+    return sharpened;
+}
+
+void SpriteAtlas::Replace(std::shared_ptr<const Bitmap> bitmap,
+                          const std::vector<std::shared_ptr<const Sprite>>& sprites) {
+    // The sprites are updated in place: images everywhere hold them, not the atlas. Each one
+    // is a Sprite made by the loader, so writing through it is sound. A sprite the new reading
+    // lacks keeps the old picture, which then lives on through it.
+    for (const auto& mine : _sprites) {
+        auto it = std::find_if(sprites.begin(), sprites.end(),
+                               [&](const auto& s) { return s->name == mine->name; });
+        if (it != sprites.end()) {
+            auto& target = const_cast<Sprite&>(*mine);
+            target.bitmap = (*it)->bitmap;
+            target.rect = (*it)->rect;
+            target.border = (*it)->border;
+            target.pixelsPerUnit = (*it)->pixelsPerUnit;
+        }
+    }
+    _bitmap = std::move(bitmap);
 }
 
 }  // namespace bb

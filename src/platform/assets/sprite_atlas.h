@@ -22,6 +22,10 @@ class SpriteAtlas {
     const std::vector<std::shared_ptr<const Sprite>>& Sprites() const { return _sprites; }
     // Null when the atlas has no sprite of that name.
     std::shared_ptr<const Sprite> Find(std::string_view spriteName) const;
+    // Takes a new picture and, for each sprite of the same name, its rectangle, border and
+    // pixels per unit; the sprite objects themselves stay, so whatever shows them follows.
+    void Replace(std::shared_ptr<const Bitmap> bitmap,
+                 const std::vector<std::shared_ptr<const Sprite>>& sprites);
 
   private:
     std::string _name;
@@ -44,6 +48,12 @@ std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile);
 // and what headless runs and screenshots use) keeps the packaged pixels.
 void SetAtlasDisplayScale(float pixelsPerUnit);
 float AtlasDisplayScale();
+
+// Reads again, from their packaged images, the live atlases that were halved more often than
+// the current display scale allows, so that a window made larger shows sharp art. Sprites
+// keep their design sizes; the scene is marked changed. Atlases sharp enough (a smaller
+// window) are left alone. Main thread only; answers how many atlases were read again.
+int SharpenAtlases();
 
 // Half the width and height (rounded up), each pixel the alpha-weighted mean of its 2 x 2
 // block, so transparent pixels do not darken the edges.

@@ -5,6 +5,7 @@
 #include "asset_fixture.h"
 #include "platform/assets/asset_store.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/version.h"
 
 using namespace bb;
 
@@ -127,4 +128,88 @@ TEST(SpriteAtlas, AForgottenBuiltinAtlasIsReadAgainWhenAskedFor) {
     Sprite loose;
     loose.bitmap = std::make_shared<Bitmap>(2, 2);
     EXPECT_EQ(store.ForgetBuiltinAtlasOf(loose), "");
+}
+
+namespace {
+
+// A 4 x 2 atlas whose pixels all differ, so that any halving shows: sprite "left" is its left
+// half, with a one-pixel border.
+std::vector<std::uint8_t> DistinctPixels() {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < 8; ++i)
+        px.insert(px.end(),
+                  {static_cast<std::uint8_t>(30 * i), static_cast<std::uint8_t>(200 - 20 * i),
+                   static_cast<std::uint8_t>(i % 2 ? 255 : 0), 255});
+    return px;
+}
+
+void WriteDistinctAtlas(const bb::testing::TempAssetRoot& root) {
+    ASSERT_TRUE(SavePng(*Pixels(4, 2, DistinctPixels()), root.Path() / "d.png"));
+    root.Write("d.atlas.json", R"({"image": "d.png", "sprites": [
+        {"name": "left", "x": 0, "y": 0, "w": 2, "h": 2,
+         "border": {"left": 1, "bottom": 1, "right": 1, "top": 1}},
+        {"name": "right", "x": 2, "y": 0, "w": 2, "h": 2}]})");
+}
+
+}  // namespace
+
+TEST(SpriteAtlas, AGrowingScreenReadsHalvedAtlasesAgainAndAShrinkingOneDoesNot) {
+    bb::testing::TempAssetRoot root;
+    WriteDistinctAtlas(root);
+    SetAtlasDisplayScale(0.25f);
+    const auto atlas = LoadSpriteAtlas(root.Path() / "d.atlas.json");
+    ASSERT_TRUE(atlas);
+    // Held as an image holds it: the same object must show the sharper pixels afterwards.
+    const auto left = atlas->Find("left");
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->bitmap->Width(), 1);
+    // A GPU window lets go of uploaded pixels; reading again must not depend on them.
+    left->bitmap->DropPixels();
+
+    struct Step {
+        float screenScale;
+        int sharpened;
+        int width;  // of the picture afterwards
+    };
+    for (const Step s : {Step{0.25f, 0, 1}, Step{0.5f, 1, 2}, Step{0.3f, 0, 2}, Step{1, 1, 4},
+                         Step{0.5f, 0, 4}, Step{1, 0, 4}}) {
+        SCOPED_TRACE(s.screenScale);
+        const std::weak_ptr<const Bitmap> before = left->bitmap;
+        const auto version = SceneVersion();
+        SetAtlasDisplayScale(s.screenScale);
+        EXPECT_EQ(SharpenAtlases(), s.sharpened);
+        EXPECT_EQ(left->bitmap->Width(), s.width);
+        EXPECT_EQ(atlas->Texture(), left->bitmap);
+        EXPECT_EQ(atlas->Find("right")->bitmap, left->bitmap);
+        // The design size, the share of the picture and the border in design units stay.
+        EXPECT_FLOAT_EQ(left->NativeSize().x, 2);
+        EXPECT_FLOAT_EQ(left->rect.width / left->bitmap->Width(), 0.5f);
+        EXPECT_FLOAT_EQ(atlas->Find("right")->rect.x / left->bitmap->Width(), 0.5f);
+        EXPECT_FLOAT_EQ(left->border.x / left->pixelsPerUnit, 1);
+        if (s.sharpened > 0) {
+            EXPECT_TRUE(before.expired());       // the halved picture is gone
+            EXPECT_GT(SceneVersion(), version);  // and the screen is drawn again
+        } else {
+            EXPECT_FALSE(before.expired());
+        }
+    }
+    // At full scale the sprites sample the packaged pixels themselves.
+    EXPECT_EQ(left->bitmap->Pixels(), DistinctPixels());
+    EXPECT_FLOAT_EQ(left->pixelsPerUnit, 1);
+    SetAtlasDisplayScale(1);
+}
+
+TEST(SpriteAtlas, AnAtlasThatCannotBeReadAgainKeepsItsPixels) {
+    bb::testing::TempAssetRoot root;
+    WriteDistinctAtlas(root);
+    SetAtlasDisplayScale(0.5f);
+    const auto atlas = LoadSpriteAtlas(root.Path() / "d.atlas.json");
+    ASSERT_TRUE(atlas);
+    const auto left = atlas->Find("left");
+    const auto picture = left->bitmap;
+    std::filesystem::remove(root.Path() / "d.png");
+    SetAtlasDisplayScale(1);
+    EXPECT_EQ(SharpenAtlases(), 0);
+    EXPECT_EQ(left->bitmap, picture);
+    EXPECT_FLOAT_EQ(left->NativeSize().x, 2);
 }
