@@ -38,6 +38,25 @@ OpenAlDevice::OpenAlDevice(void* device, void* context, bool loopback)
     alSourcef(_musicSource, AL_GAIN, _musicVolume);
 }
 
+std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenDefault(const char* noDeviceWarning,
+                                                        const char* noStartWarning) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        log::Warning("{}", noDeviceWarning);
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        log::Warning("{}", noStartWarning);
+        return nullptr;
+    }
+    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, false));
+}
+
 OpenAlDevice::~OpenAlDevice() {
     for (auto& [id, voice] : _voices) {
         FreeVoice(voice);

@@ -59,6 +59,10 @@ class OpenAlDevice final : public AudioDevice {
 
     // Handles are ALCdevice* / ALCcontext*, kept opaque so this header needs no AL headers.
     OpenAlDevice(void* device, void* context, bool loopback);
+    // The default output device with its context made current; none and the matching warning
+    // when there is no device or it does not start.
+    static std::unique_ptr<OpenAlDevice> OpenDefault(const char* noDeviceWarning,
+                                                     const char* noStartWarning);
     unsigned BufferFor(const AudioClipPtr& clip);
     void FreeVoice(Voice& voice);
     void DropUnusedBuffers();

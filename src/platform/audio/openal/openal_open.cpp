@@ -14,21 +14,8 @@ namespace bb {
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
     // OpenAL Soft's own error lines would repeat ours; keep a level the user chose.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        log::Warning("audio: no sound output device, the game runs muted");
-        return nullptr;
-    }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
-        log::Warning("audio: the sound output device did not start, the game runs muted");
-        return nullptr;
-    }
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, false));
+    return OpenDefault("audio: no sound output device, the game runs muted",
+                       "audio: the sound output device did not start, the game runs muted");
 }
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, int channels) {

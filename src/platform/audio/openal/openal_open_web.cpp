@@ -55,22 +55,11 @@ EM_JS(int, bb_audio_running, (), {
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        log::Warning("audio: the browser has no Web Audio, the game runs muted");
-        return nullptr;
-    }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
-        log::Warning("audio: Web Audio did not start, the game runs muted");
-        return nullptr;
-    }
-    bb_audio_resume_on_gesture();
-    return std::unique_ptr<OpenAlDevice>(new OpenAlDevice(device, context, false));
+    auto device = OpenDefault("audio: the browser has no Web Audio, the game runs muted",
+                              "audio: Web Audio did not start, the game runs muted");
+    if (device)
+        bb_audio_resume_on_gesture();
+    return device;
 }
 
 // Web Audio has no offline rendering through OpenAL.
