@@ -111,13 +111,13 @@ int RunHeadless(const Options& options, SteadyClock::time_point start) {
     return code;
 }
 
-// Everything a windowed run holds while its loop runs: on the heap, since in the browser the
-// loop goes on after RunWindow has returned.
 // Pixels per design unit a screen of that size shows (the design is 1080 x 1920).
 float DisplayScaleOf(int width, int height) {
     return std::min(static_cast<float>(width) / 1080.0f, static_cast<float>(height) / 1920.0f);
 }
 
+// Everything a windowed run holds while its loop runs: on the heap, since in the browser the
+// loop goes on after RunWindow has returned.
 struct WindowSession {
     // A drag of the window's edge gives many sizes in a row; the art is read again once the
     // size has stayed put this long.
