@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# The web build: scripts/web.sh deps|check|build|serve|test
+# The web build: scripts/web.sh packages|deps|check|build|serve|test
+#   packages  installs only what needs root, each one when it is missing: Debian's emscripten and
+#          the tools below, deb-src lines for the libraries' source packages, chromium, and node
+#          and npm where the machine has none (root can run this once for a user without sudo).
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
 #          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json, Dear ImGui) from
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
@@ -11,9 +14,12 @@
 #   build  configures the game for the browser in build/web against that prefix and builds the
 #          page: build/web/src/app/ballbloom.{html,js,wasm,data} and favicon.png.
 #   serve  serves the built page on 127.0.0.1 (port: the argument, else 8080), gzipped.
-#   test   plays the built page in Debian's chromium, driven by puppeteer-core (both installed
-#          here: the browser with apt-get, puppeteer-core at the version tests/web pins, into a
-#          cache folder outside the clone); with an argument, also writes a screenshot there.
+#   test   plays the built page in chromium ($BB_CHROMIUM, else chromium on PATH, else Debian's,
+#          installed here), driven by puppeteer-core at the version tests/web pins (installed with
+#          the machine's npm into a cache folder outside the clone); with an argument, also writes
+#          a screenshot there.
+# With every library cached and nothing missing, build, check and test touch no network but the
+# page's own loopback server.
 # Emscripten's own ports fetch their sources from the internet, so none of them is used.
 # The desktop build does not need any of this: scripts/deps.sh stays as it is.
 set -euo pipefail
@@ -38,32 +44,12 @@ export NODE_OPTIONS="${NODE_OPTIONS:+$NODE_OPTIONS }--no-experimental-fetch"
 
 log() { echo "web: $*" >&2; }
 
-if [ "$(id -u)" -eq 0 ]; then
-  run=()
-elif command -v sudo >/dev/null 2>&1; then
-  run=(sudo)
-else
-  run=(none)
-fi
-as_root() {
-  if [ "${run[*]}" = none ]; then
-    log "needs root or sudo for: $*"
-    exit 1
-  fi
-  "${run[@]}" "$@"
-}
+source "$root/scripts/lib/packages.sh"
+pkg_log_prefix=web
 
 install_toolchain() {
-  local packages=(emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip
-    python3-fonttools fonts-wqy-microhei) missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    log "installing ${missing[*]}"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  need_packages emscripten cmake ninja-build pkg-config dpkg-dev curl python3 gzip \
+    python3-fonttools fonts-wqy-microhei
 }
 
 # apt-get source needs deb-src lines; when the machine has none, add them for the same archive
@@ -298,11 +284,43 @@ END
   rm -rf "$dir"
 }
 
+# A complete prefix in the cache built by this emscripten and recipe from source versions that
+# apt still lists (or from any, when apt lists no sources at all): with one, a build needs no
+# network. The newest such prefix wins.
+cached_prefix() {
+  local em dir s v listed ok
+  em=$(dpkg-query -W -f='${Version}' emscripten)
+  for dir in $(ls -dt "$cache_root"/*/ 2>/dev/null); do
+    dir=${dir%/}
+    [ -f "$dir/.complete" ] && [ -f "$dir/versions.txt" ] || continue
+    grep -qxF "emscripten $em" "$dir/versions.txt" || continue
+    grep -qxF "recipe $recipe" "$dir/versions.txt" || continue
+    ok=1
+    for s in "${sources[@]}"; do
+      v=$(grep -F "$s=" "$dir/versions.txt" | sed -n "s/^[^=]*=//p" | head -n 1)
+      listed=$(apt-cache showsrc --only-source "$s" 2>/dev/null | sed -n 's/^Version: //p')
+      if [ -z "$v" ] || { [ -n "$listed" ] && ! grep -qxF "$v" <<<"$listed"; }; then
+        ok=0
+        break
+      fi
+    done
+    if [ "$ok" -eq 1 ]; then
+      echo "$dir"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Sets $prefix to the cached prefix, building it when it is missing.
 ensure_prefix() {
   install_toolchain
-  enable_sources
   mkdir -p "$cache_root"
+  if prefix=$(cached_prefix); then
+    log "libraries cached in $prefix"
+    return
+  fi
+  enable_sources
   local keyfile key
   keyfile=$(mktemp)
   key=$(prefix_key "$keyfile")
@@ -353,15 +371,25 @@ need_page() {
   fi
 }
 
-# Debian's chromium, and puppeteer-core as tests/web/package-lock.json pins it, in a cache
-# folder keyed by that file; sets $node_modules.
-install_browser_test() {
-  if ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    log "installing chromium and npm"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-      chromium npm nodejs
+# The browser the tests drive: $BB_CHROMIUM when it names one, else chromium on PATH, else
+# Debian's chromium, installed alone; exports BB_CHROMIUM.
+need_chromium() {
+  if [ -n "${BB_CHROMIUM:-}" ] && [ -x "$BB_CHROMIUM" ]; then
+    return
   fi
+  need_command chromium chromium
+  BB_CHROMIUM=$(command -v chromium)
+  export BB_CHROMIUM
+}
+
+# The browser, node and npm as the machine has them (Debian's only where one is missing: a
+# machine's own nodejs often brings its own npm, which Debian's npm conflicts with), and
+# puppeteer-core as tests/web/package-lock.json pins it, in a cache folder keyed by that file;
+# sets $node_modules.
+install_browser_test() {
+  need_chromium
+  need_command node nodejs
+  need_command npm npm
   local key dir
   key=$(cat "$root/tests/web/package.json" "$root/tests/web/package-lock.json" | sha256sum | cut -c1-16)
   dir=$cache_root/npm-$key
@@ -385,6 +413,12 @@ case $cmd in
     need_page
     install_browser_test
     NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/browser_test.mjs" "$page_dir" "$@" ;;
+  packages)
+    install_toolchain
+    enable_sources
+    need_chromium
+    need_command node nodejs
+    need_command npm npm ;;
   deps)
     ensure_prefix
     echo "$prefix" ;;
@@ -394,17 +428,13 @@ case $cmd in
     check_prefix
     configure_web "$@"
     cmake --build "$root/build/web" -j "$jobs" --target bb_web_checks
-    if ! command -v chromium >/dev/null 2>&1; then
-      log "installing chromium"
-      as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
-      as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends chromium
-    fi
+    need_chromium
     cmake --build "$root/build/web" -j "$jobs" --target bb_web_browser_check ;;
   build)
     ensure_prefix
     configure_web "$@"
     cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
   *)
-    echo "usage: scripts/web.sh deps|check|build [cmake arguments]|serve [port]|test [screenshot.png]" >&2
+    echo "usage: scripts/web.sh packages|deps|check|build [cmake arguments]|serve [port]|test [screenshot.png]" >&2
     exit 2 ;;
 esac
