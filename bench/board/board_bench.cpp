@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "game/board/grid.h"
+#include "board/grid.h"
 #include "platform/log/log.h"
 
 namespace bb {

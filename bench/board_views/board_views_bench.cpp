@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "board/grid.h"
+#include "board/views/tile.h"
 #include "framework/ui/ui_binder.h"
-#include "game/board/grid.h"
-#include "game/board/views/tile.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/view_template.h"
 #include "platform/log/log.h"

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "game/data/user_data_io.h"
 #include "game/flow/levels/builtin_resource.h"
 #include "game/flow/levels/level_config.h"
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
+#include "player/user_data_io.h"
 
 namespace bb {
 namespace {

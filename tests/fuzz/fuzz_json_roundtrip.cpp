@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "game/data/user_data.h"
-#include "game/data/user_data_io.h"
 #include "game/flow/levels/level_config.h"
+#include "player/user_data.h"
+#include "player/user_data_io.h"
 #include "sdk/json/json_parser.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "fuzz_support.h"
-#include "game/data/user_data_io.h"
-#include "game/data/user_man.h"
 #include "platform/storage/files.h"
+#include "player/user_data_io.h"
+#include "player/user_man.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace bb;

@@ -6,13 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "board/grid.h"
 #include "economy/vendor/vendor.h"
-#include "game/board/grid.h"
-#include "game/data/user_man.h"
 #include "game/flow/controller/game_controller.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/text/format.h"
+#include "player/user_man.h"
 #include "sdk/core/tamsel_sdk.h"
 #include "sdk/stub/busi_stub.h"
 

@@ -3,9 +3,9 @@
 #include "economy/vendor/vendor.h"
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
-#include "game/data/user_man.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
+#include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {

@@ -1,6 +1,6 @@
 #pragma once
 // The board's sounds through the sound manager: clip "name" is the address "sounds/name".
-#include "game/board/board_sound.h"
+#include "board/board_sound.h"
 
 namespace bb {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "game/board/merge_info.h"
-#include "game/board/score_item.h"
-#include "game/board/tile_data.h"
-#include "game/board/tile_view.h"
+#include "board/merge_info.h"
+#include "board/score_item.h"
+#include "board/tile_data.h"
+#include "board/tile_view.h"
 
 namespace bb {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "board/merge_info.h"
+#include "board/tile_sprites_lib.h"
 #include "framework/core/component_ref.h"
 #include "framework/ui/window_base.h"
-#include "game/board/merge_info.h"
-#include "game/board/tile_sprites_lib.h"
 #include "platform/loop/routine.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/skeletal.h"

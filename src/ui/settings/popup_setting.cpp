@@ -3,8 +3,8 @@
 #include "economy/vendor/vendor.h"
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
-#include "game/data/user_man.h"
-#include "game/flow/prefs/flow_prefs.h"
+#include "player/prefs/flow_prefs.h"
+#include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {

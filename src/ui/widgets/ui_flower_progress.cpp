@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/data/user_man.h"
 #include "platform/text/format/format.h"
+#include "player/user_man.h"
 
 namespace bb {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <optional>
 
-#include "game/data/user_man.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
+#include "player/user_man.h"
 #include "sdk/stub/busi_stub.h"
 
 namespace bb {

@@ -14,9 +14,9 @@
 #include "app/automation/debug/option_commands.h"
 #include "debug/options/debug_options.h"
 #include "debug/panel/debug_panel.h"
-#include "game/data/user_man.h"
 #include "platform/input/input_router.h"
 #include "platform/tween/tween.h"
+#include "player/user_man.h"
 #include "sdk/core/tamsel_sdk.h"
 #include "sdk/stub/busi_stub.h"
 

@@ -7,11 +7,11 @@
 #include "app/automation/ui_paths.h"
 #include "framework/services/sound_man.h"
 #include "game/flow/entry/game_entry.h"
-#include "game/flow/prefs/flow_prefs.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "player/prefs/flow_prefs.h"
 #include "sdk/stub/busi_stub.h"
 
 using namespace bb::e2e;

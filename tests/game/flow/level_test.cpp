@@ -3,15 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/views/tile.h"
 #include "flow_fixture.h"
 #include "framework/core/event_bus.h"
-#include "game/board/views/tile.h"
-#include "game/data/user_man.h"
 #include "game/flow/controller/flow_popups.h"
-#include "game/flow/prefs/flow_prefs.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/text.h"
 #include "platform/storage/files.h"
+#include "player/prefs/flow_prefs.h"
+#include "player/user_man.h"
 #include "sdk/stub/busi_stub.h"
 #include "ui/main/window_main_view.h"
 

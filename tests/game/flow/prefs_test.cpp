@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "game/flow/controller/game_controller.h"
-#include "game/flow/prefs/flow_prefs.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "player/prefs/flow_prefs.h"
 
 namespace bb {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "economy/vendor/vendor.h"
 #include "flow_fixture.h"
-#include "game/data/user_man.h"
 #include "game/flow/controller/flow_popups.h"
-#include "game/flow/prefs/flow_prefs.h"
+#include "player/prefs/flow_prefs.h"
+#include "player/user_man.h"
 #include "sdk/stub/busi_stub.h"
 
 namespace bb::flow_test {

@@ -14,11 +14,11 @@
 #include "framework/ui/canvas_scaler.h"
 #include "game/flow/controller/game_controller.h"
 #include "game/flow/entry/game_entry.h"
-#include "game/flow/prefs/flow_prefs.h"
 #include "platform/loop/drivers.h"
 #include "platform/random/random.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "player/prefs/flow_prefs.h"
 #include "ui/main/window_main_view.h"
 #include "ui/widgets/ui_lucky_draw_progress.h"
 

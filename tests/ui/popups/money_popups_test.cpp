@@ -6,8 +6,8 @@
 
 #include "framework/core/event_bus.h"
 #include "framework/ui/g_address.h"
-#include "game/data/user_man.h"
 #include "platform/loop/clock.h"
+#include "player/user_man.h"
 #include "popups_fixture.h"
 #include "ui/main/popup_registry/popup_registry.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "framework/core/event_bus.h"
-#include "game/data/user_man.h"
 #include "hud_world.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/text.h"
+#include "player/user_man.h"
 #include "ui/widgets/ui_entry_vidade.h"
 #include "ui/widgets/ui_flower_progress.h"
 #include "ui/widgets/ui_user_flower_info.h"

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "game/data/user_man.h"
 #include "hud_world.h"
 #include "platform/scene/text.h"
+#include "player/user_man.h"
 #include "ui/widgets/ui_withdraw_popup.h"
 
 namespace bb {

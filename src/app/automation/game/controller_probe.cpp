@@ -1,8 +1,8 @@
 #include "app/automation/game/controller_probe.h"
 
-#include "game/board/grid.h"
-#include "game/board/tile_view.h"
-#include "game/board/views/tile.h"
+#include "board/grid.h"
+#include "board/tile_view.h"
+#include "board/views/tile.h"
 #include "game/flow/controller/game_controller.h"
 
 namespace bb::automation {

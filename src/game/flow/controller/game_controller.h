@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "board/const.h"
+#include "board/grid.h"
 #include "framework/core/event_bus.h"
-#include "game/board/const.h"
-#include "game/board/grid.h"
 #include "game/flow/levels/level_progression.h"
 #include "platform/scene/behaviour.h"
 

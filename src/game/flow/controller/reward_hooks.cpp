@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 
 #include "economy/vendor/vendor.h"
-#include "game/data/user_man.h"
 #include "game/flow/controller/flow_popups.h"
 #include "game/flow/controller/game_controller.h"
 #include "platform/log/log.h"
+#include "player/user_man.h"
 #include "ui/main/window_main_view.h"
 
 namespace bb {

@@ -7,12 +7,12 @@
 #include "framework/services/vibration_man.h"
 #include "framework/ui/res_man.h"
 #include "framework/ui/ui_man.h"
-#include "game/data/user_man.h"
 #include "game/flow/controller/game_controller.h"
 #include "game/flow/entry/device_settings.h"
 #include "game/flow/entry/game_views.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/log/log.h"
+#include "player/user_man.h"
 #include "sdk/core/tamsel_sdk.h"
 #include "ui/toast/popup_toast.h"
 

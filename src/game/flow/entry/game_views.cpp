@@ -1,9 +1,9 @@
 #include "game/flow/entry/game_views.h"
 
-#include "game/board/views/board_cursor.h"
-#include "game/board/views/merge_info_view.h"
-#include "game/board/views/score_item_view.h"
-#include "game/board/views/tile.h"
+#include "board/views/board_cursor.h"
+#include "board/views/merge_info_view.h"
+#include "board/views/score_item_view.h"
+#include "board/views/tile.h"
 #include "game/flow/controller/flow_popups.h"
 #include "ui/luckydraw/popup_lucky_draw.h"
 #include "ui/main/board_view_factories.h"

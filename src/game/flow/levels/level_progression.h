@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/user_man.h"
 #include "game/flow/levels/level_config.h"
+#include "player/user_man.h"
 
 namespace bb {
 

@@ -8,10 +8,10 @@
 #include "framework/core/event_bus.h"
 #include "framework/core/events.h"
 #include "framework/ui/g_address.h"
-#include "game/data/user_man.h"
 #include "platform/log/log.h"
 #include "platform/text/format/format.h"
 #include "platform/tween/node_tweens.h"
+#include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {

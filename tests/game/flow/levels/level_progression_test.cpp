@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/user_data_io.h"
 #include "game/flow/levels/level_validator.h"
 #include "platform/log/log.h"
+#include "player/user_data_io.h"
 
 namespace bb {
 namespace {
