@@ -39,9 +39,12 @@ target_include_directories(bb_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(EMSCRIPTEN)
   target_link_libraries(bb_options INTERFACE bb_web_compat)
 endif()
-target_compile_definitions(bb_options INTERFACE
-  BB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  $<$<CONFIG:Debug>:BB_DEBUG=1>)
+target_compile_definitions(bb_options INTERFACE $<$<CONFIG:Debug>:BB_DEBUG=1>)
+# Where a developer's build finds its assets and tools their sources; the players' game knows
+# no such place.
+if(NOT BB_PLAYER_BUILD)
+  target_compile_definitions(bb_options INTERFACE BB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
 if(BB_SANITIZE)
   target_compile_options(bb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)

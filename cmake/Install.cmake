@@ -1,16 +1,16 @@
 # What `cmake --install` lays out (a relocatable game: the binary finds its assets at
-# ../share/ballbloom) and the .deb that CPack builds from it.
+# ../share/ballbloom) and the .deb that CPack builds from it. Both carry the players' game
+# (src/app/player), in a development build as well.
 include(GNUInstallDirs)
 
 set(BB_APP_ID io.ballbloom.game)
 set(BB_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(BB_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 
-install(TARGETS ballbloom RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Debian keeps games in /usr/games; the link puts it there without a second copy.
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
-file(CREATE_LINK ../${CMAKE_INSTALL_BINDIR}/ballbloom ${PROJECT_BINARY_DIR}/packaging/ballbloom SYMBOLIC)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/ballbloom DESTINATION games)
+# Debian keeps games in /usr/games (on every user's PATH); ../share/ballbloom is then the
+# assets' folder, as from bin/.
+set(BB_INSTALL_GAMESDIR games CACHE STRING "Where the game's executable is installed, under the prefix")
+install(TARGETS ballbloom_player RUNTIME DESTINATION ${BB_INSTALL_GAMESDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ballbloom)
 
 install(FILES ${BB_PACKAGING_DIR}/${BB_APP_ID}.desktop
@@ -31,10 +31,10 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
   add_custom_command(
     OUTPUT ${BB_PACKAGING_OUT}/ballbloom.6.gz
-    COMMAND ballbloom --help > ${BB_PACKAGING_OUT}/help.txt
+    COMMAND ballbloom_player --help > ${BB_PACKAGING_OUT}/help.txt
     COMMAND Python3::Interpreter ${BB_PACKAGING_DIR}/make_manpage.py ${BB_PACKAGING_OUT}/help.txt
             ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_VERSION} ${BB_PACKAGING_OUT}/ballbloom.6.gz
-    DEPENDS ballbloom ${BB_PACKAGING_DIR}/make_manpage.py ${PROJECT_SOURCE_DIR}/README.md
+    DEPENDS ballbloom_player ${BB_PACKAGING_DIR}/make_manpage.py ${PROJECT_SOURCE_DIR}/README.md
     COMMENT "Writing the ballbloom(6) man page")
   add_custom_target(manpage ALL DEPENDS ${BB_PACKAGING_OUT}/ballbloom.6.gz)
   install(FILES ${BB_PACKAGING_OUT}/ballbloom.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -71,5 +71,4 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Chinese texts need a CJK face that fontconfig finds; the libraries come from shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://ballbloom.invalid/")
 include(CPack)

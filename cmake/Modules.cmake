@@ -1,12 +1,21 @@
 # Helpers that keep each folder's CMakeLists.txt to one line.
 
+# bb_add_module_dirs(<root> [EXCLUDE folders...]): every module under root, but for those in
+# the excluded folders (paths from the project's top).
 function(bb_add_module_dirs root)
+  cmake_parse_arguments(D "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${root}/*CMakeLists.txt)
   list(SORT lists)
   foreach(f ${lists})
     get_filename_component(dir ${f} DIRECTORY)
     get_filename_component(base ${f} NAME)
-    if(base STREQUAL "CMakeLists.txt")
+    set(excluded OFF)
+    foreach(x ${D_EXCLUDE})
+      if(dir STREQUAL "${PROJECT_SOURCE_DIR}/${x}" OR dir MATCHES "^${PROJECT_SOURCE_DIR}/${x}/")
+        set(excluded ON)
+      endif()
+    endforeach()
+    if(base STREQUAL "CMakeLists.txt" AND NOT excluded)
       add_subdirectory(${dir})
     endif()
   endforeach()

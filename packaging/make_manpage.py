@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the ballbloom(6) man page from the program's --help text and the README's
-Automation section, so the page never drifts from either.
+"""Writes the ballbloom(6) man page of the players' game from its --help text and the README's
+Automation section (what the players' game answers, without the developers' paragraphs), so the
+page never drifts from either.
 
     make_manpage.py HELP_TEXT_FILE README.md VERSION OUT.6.gz
 """
@@ -48,6 +49,17 @@ def options_section(help_text):
     return out
 
 
+# The commands the players' game refuses (src/app/player/edition_player.cpp): left out of its page.
+REFUSED = {"sdk", "stub", "network", "options", "option"}
+# Paragraphs about the clone (its build tree, tests and benchmarks) are for developers only.
+DEVELOPER_TEXT = re.compile(r"build/|tests/|bench/|scripts/")
+
+
+def for_players(paragraph):
+    words = set(re.findall(r"`(\w+)", paragraph))
+    return not DEVELOPER_TEXT.search(paragraph) and not words & REFUSED
+
+
 def automation_section(readme):
     match = re.search(r"(?ms)^## Automation\n(.*?)(?=^## )", readme)
     if not match:
@@ -55,9 +67,10 @@ def automation_section(readme):
     out, paragraph, in_code = [], [], False
 
     def flush():
-        if paragraph:
-            out.extend([".PP", inline(" ".join(paragraph))])
-            paragraph.clear()
+        text = " ".join(paragraph)
+        if paragraph and for_players(text):
+            out.extend([".PP", inline(text)])
+        paragraph.clear()
 
     for line in match.group(1).splitlines():
         if line.startswith("```"):
@@ -65,11 +78,14 @@ def automation_section(readme):
             out.append(".PP\n.nf" if not in_code else ".fi")
             in_code = not in_code
         elif in_code:
-            out.append(roff_escape(line))
+            # Installed, the game is on the PATH.
+            out.append(roff_escape(re.sub(r"\S*/ballbloom\b", "ballbloom", line)))
         elif line.startswith("|"):
             flush()
             cells = [c.strip() for c in re.split(r"(?<!\\)\|", line.strip("|"))]
-            if len(cells) >= 2 and not set(cells[0]) <= set("-: ") and cells[0] != "command":
+            first = re.match(r"`?(\w*)", cells[0]).group(1)
+            if (len(cells) >= 2 and not set(cells[0]) <= set("-: ") and cells[0] != "command"
+                    and first not in REFUSED):
                 out += [".TP", inline(cells[0]), inline(cells[1])]
         elif not line.strip():
             flush()

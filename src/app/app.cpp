@@ -2,19 +2,17 @@
 
 #include "app/back_key.h"
 #include "app/background.h"
+#include "app/edition.h"
 
 #include <algorithm>
 #include <chrono>
 #include <future>
 
-#include "app/automation/debug/option_commands.h"
 #include "app/automation/frame_wall_clock.h"
 #include "app/automation/game/controller_probe.h"
 #include "app/automation/game/game_boot.h"
 #include "app/automation/script_runner.h"
 #include "app/automation/startup_timing.h"
-#include "debug/panel/debug_panel.h"
-#include "debug/panel/panel_window.h"
 #include "platform/assets/asset_store.h"
 #include "platform/assets/sprite_atlas.h"
 #include "platform/audio/audio_device.h"
@@ -36,9 +34,6 @@
 #include "platform/text/font.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/backend.h"
-#ifdef BB_DESKTOP_JVM
-#include "sdk/android/jvm/embedded_jvm.h"
-#endif
 
 namespace bb::app {
 namespace {
@@ -71,13 +66,12 @@ RendererChoice RendererOf(const Options& options) {
     return RendererChoice::Auto;
 }
 
-// What the program shows: the game, from its start-up object on, and the debug panel over it
-// (hidden until F1 unless asked for).
+// What the program shows: the game, from its start-up object on, and in a development build
+// the debug panel over it (hidden until F1 unless asked for).
 void BuildContent(const Options& options) {
     automation::BootGame();
     InstallBackKey();
-    DebugPanel::Instance().Install();
-    DebugPanel::Instance().Show(options.debugPanel);
+    InstallDebugTools(options);
 }
 
 void Shutdown() {
@@ -124,7 +118,7 @@ struct WindowSession {
     static constexpr std::chrono::milliseconds kResizeSettle{300};
 
     std::unique_ptr<GameWindow> window;
-    std::unique_ptr<DebugPanelWindow> panel;
+    std::shared_ptr<void> panel;
     std::future<std::unique_ptr<OpenAlDevice>> audio;
     bool fontsShown = false;
     int arrivals = 0;
@@ -198,7 +192,7 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     session->screenH = Screen::Instance().Height();
     SetAtlasDisplayScale(DisplayScaleOf(session->screenW, session->screenH));
     BuildContent(options);
-    session->panel = std::make_unique<DebugPanelWindow>(window);
+    session->panel = AttachDebugTools(window);
     WindowSession* held = session.release();
     held->arrivals =
         FrameLoop::Instance().AddPhaseHook(Phase::Update, [held] { held->Arrivals(); });
@@ -242,12 +236,12 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
             SetAudioDevice(std::move(device));
     }
     BuildContent(options);
-    std::unique_ptr<DebugPanelWindow> panel;
+    std::shared_ptr<void> panel;
     if (window)
-        panel = std::make_unique<DebugPanelWindow>(*window);
+        panel = AttachDebugTools(*window);
     HeadlessDriver().RunFrames(options.frames);
     automation::ScriptRun run;
-    run.addCommands = &automation::AddOptionCommands;
+    run.addCommands = &AddEditionCommands;
     run.script = options.script;
     run.window = window.get();
     run.probe = automation::MakeControllerProbe();
@@ -265,16 +259,11 @@ int Run(const Options& options) {
     const auto start = SteadyClock::now();
     if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
         return 2;
+    BeginEdition();
     if (const auto assets = install::ProcessAssetRoot(); !assets.Found()) {
         log::Error("app: {}", install::DescribeMissingAssets(assets));
         return 1;
     }
-#ifdef BB_DESKTOP_JVM
-    // The Android backends reach the SDK classes through a VM; on the desktop we bring one.
-    // Without it they stay uninstalled and the game runs on their defaults.
-    if (SelectedSdkBackend() == SdkBackend::Android)
-        jni::StartEmbeddedJvm(jni::DesktopJvmOptions());
-#endif
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
     automation::LogStartupTimes(automation::MakeControllerProbe(), start);

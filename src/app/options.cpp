@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/device/app_info/app_info.h"
 #include "platform/loop/clock.h"
 
 namespace bb::app {
@@ -44,6 +45,12 @@ const std::map<std::string, Flag>& Flags() {
          {false,
           [](Options& o, const std::string&) {
               o.help = true;
+              return std::string();
+          }}},
+        {"--version",
+         {false,
+          [](Options& o, const std::string&) {
+              o.version = true;
               return std::string();
           }}},
         {"--debug-panel",
@@ -137,9 +144,23 @@ const std::map<std::string, Flag>& Flags() {
     return flags;
 }
 
+// What the players' game does not take, and why; empty when `name` `value` is fine there.
+std::string RefusedToPlayers(const std::string& name, const std::string& value) {
+    if (name == "--debug-panel")
+        return "--debug-panel: the debug panel is not in the player's game";
+    // The Android backends need the SDK's classes and a Java VM, which only a phone brings.
+    if (name == "--sdk" && value != "stub" && value != "ios")
+        return "--sdk needs stub or ios";
+    return {};
+}
+
 }  // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
+std::string VersionText() {
+    return "ballbloom " + app_info::VersionName() + "\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, Edition edition) {
     ParseResult result;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -164,12 +185,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = name + " takes no value";
             return result;
         }
-        result.error = flag->second.apply(result.options, value);
+        if (edition == Edition::Player)
+            result.error = RefusedToPlayers(name, value);
+        if (result.ok())
+            result.error = flag->second.apply(result.options, value);
         if (!result.ok())
             return result;
     }
     const Options& o = result.options;
-    if (o.help)
+    if (o.help || o.version)
         return result;
     if (o.headless && o.frames == 0 && o.script.empty()) {
         result.error = "--headless needs --frames N";
@@ -179,22 +203,31 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return result;
 }
 
-const char* Usage() {
-    return "usage: ballbloom [options]\n"
-           "  --headless            no window and no sound; fixed 1/60 s frames\n"
-           "  --frames N            run N frames, then exit\n"
-           "  --screenshot FILE.png after the last frame, save what is on screen\n"
-           "  --window WxH          window (or headless screen) size in pixels\n"
-           "  --data-dir DIR        where the save file and settings live\n"
-           "  --seed N              seed the random generator\n"
-           "  --time-scale X        game speed factor: 1 is normal, 0.01 to 100, or 0 (frozen)\n"
-           "  --script FILE|-       run automation commands (one a line, JSON answers on\n"
-           "                        stdout); frames advance only as the script says\n"
-           "  --sdk stub|ios|android  the SDK backend (default stub)\n"
-           "  --renderer auto|gpu|soft  how the window draws (auto: our software renderer\n"
-           "                        where OpenGL has no GPU, else SDL's GPU renderer)\n"
-           "  --debug-panel         show the debug option panel from the start (F1 toggles it)\n"
-           "  --help                this text\n";
+std::string Usage(Edition edition) {
+    const bool player = edition == Edition::Player;
+    std::string text =
+        "usage: ballbloom [options]\n"
+        "  --headless            no window and no sound; fixed 1/60 s frames\n"
+        "  --frames N            run N frames, then exit\n"
+        "  --screenshot FILE.png after the last frame, save what is on screen\n"
+        "  --window WxH          window (or headless screen) size in pixels\n"
+        "  --data-dir DIR        where the save file and settings live\n"
+        "  --seed N              seed the random generator\n"
+        "  --time-scale X        game speed factor: 1 is normal, 0.01 to 100, or 0 (frozen)\n"
+        "  --script FILE|-       run automation commands (one a line, JSON answers on\n"
+        "                        stdout); frames advance only as the script says\n";
+    text += player ? "  --sdk stub|ios        the SDK backend (default stub)\n"
+                   : "  --sdk stub|ios|android  the SDK backend (default stub)\n";
+    text +=
+        "  --renderer auto|gpu|soft  how the window draws (auto: our software renderer\n"
+        "                        where OpenGL has no GPU, else SDL's GPU renderer)\n";
+    if (!player)
+        text +=
+            "  --debug-panel         show the debug option panel from the start (F1 toggles it)\n";
+    text +=
+        "  --version             the game's version\n"
+        "  --help                this text\n";
+    return text;
 }
 
 }  // namespace bb::app

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/edition.h"
+
 namespace bb::app {
 
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::int64_t frames = 0;  // 0: until quit (window only)
     std::filesystem::path screenshot;
     std::optional<std::pair<int, int>> window;  // pixels
@@ -29,7 +32,11 @@ struct ParseResult {
     bool ok() const { return error.empty(); }
 };
 
-ParseResult ParseOptions(const std::vector<std::string>& args);
-const char* Usage();
+// The command line as `edition` takes it: the players' game refuses the debug panel and the
+// Android backends.
+ParseResult ParseOptions(const std::vector<std::string>& args, Edition edition = ThisEdition());
+std::string Usage(Edition edition = ThisEdition());
+// "ballbloom 0.1.0\n".
+std::string VersionText();
 
 }  // namespace bb::app

@@ -83,3 +83,45 @@ TEST(Options, RefusedCommandLinesSayWhy) {
         EXPECT_EQ(ParseOptions(c.args).error, c.error);
     }
 }
+
+// The players' game takes no debug panel and no Android backend (its classes and VM come only
+// with a phone); the developers' game takes both. Both tell their version.
+TEST(Options, EachEditionTakesItsOwnCommandLine) {
+    struct Case {
+        Edition edition;
+        std::vector<std::string> args;
+        const char* error;  // "" when understood
+    };
+    const Case cases[] = {
+        {Edition::Player,
+         {"--debug-panel"},
+         "--debug-panel: the debug panel is not in the player's game"},
+        {Edition::Player, {"--sdk", "android"}, "--sdk needs stub or ios"},
+        {Edition::Player, {"--sdk=android"}, "--sdk needs stub or ios"},
+        {Edition::Player, {"--sdk", "bogus"}, "--sdk needs stub or ios"},
+        {Edition::Player, {"--sdk", "stub"}, ""},
+        {Edition::Player, {"--sdk", "ios"}, ""},
+        {Edition::Player, {"--version"}, ""},
+        {Edition::Player, {"--headless", "--frames", "3"}, ""},
+        {Edition::Development, {"--debug-panel"}, ""},
+        {Edition::Development, {"--sdk", "android"}, ""},
+        {Edition::Development, {"--version"}, ""},
+        {Edition::Development, {"--version=1"}, "--version takes no value"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseOptions(c.args, c.edition).error, c.error) << c.args[0];
+    }
+    // --version needs nothing else, as --help.
+    EXPECT_TRUE(ParseOptions({"--headless", "--version"}, Edition::Player).options.version);
+    EXPECT_EQ(VersionText(), "ballbloom " BB_TEST_VERSION "\n");
+}
+
+TEST(Options, EachEditionsHelpNamesOnlyWhatItTakes) {
+    const std::string player = Usage(Edition::Player), development = Usage(Edition::Development);
+    EXPECT_EQ(player.find("--debug-panel"), std::string::npos);
+    EXPECT_EQ(player.find("android"), std::string::npos);
+    EXPECT_NE(development.find("--debug-panel"), std::string::npos);
+    EXPECT_NE(development.find("stub|ios|android"), std::string::npos);
+    for (const std::string& text : {player, development})
+        EXPECT_NE(text.find("--version"), std::string::npos);
+}

@@ -9,11 +9,12 @@
 
 namespace bb::e2e {
 
-ScriptProcess::ScriptProcess(const std::vector<std::string>& args, const std::string& stderrFile) {
+ScriptProcess::ScriptProcess(const std::vector<std::string>& args, const std::string& stderrFile,
+                             const std::string& program) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0)
         return;
-    std::vector<std::string> argv{BB_BALLBLOOM};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv)

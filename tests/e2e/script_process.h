@@ -12,8 +12,10 @@ namespace bb::e2e {
 
 class ScriptProcess {
   public:
-    // Starts the program with `args` after its own path; standard error goes to `stderrFile`.
-    ScriptProcess(const std::vector<std::string>& args, const std::string& stderrFile);
+    // Starts the program (the developers' game unless `program` names another) with `args`
+    // after its own path; standard error goes to `stderrFile`.
+    ScriptProcess(const std::vector<std::string>& args, const std::string& stderrFile,
+                  const std::string& program = BB_BALLBLOOM);
     ~ScriptProcess();
     ScriptProcess(const ScriptProcess&) = delete;
     ScriptProcess& operator=(const ScriptProcess&) = delete;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR VERSION
 # The installed game runs from its prefix with the source tree out of sight, its desktop entry
-# and AppStream component validate, and the .deb has the expected layout with no lintian error.
+# and AppStream component validate, and the .deb has the expected layout, lintian finds nothing
+# to say, and its binary is the players' game: no debug panel, no command that feeds the reward
+# layer, its version on --version.
 set -euo pipefail
 build=$1 src=$2 version=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/bb-install-test.$$.XXXX")
@@ -12,7 +14,7 @@ need desktop-file-validate; need appstreamcli; need lintian; need dpkg-deb; need
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/ballbloom share/ballbloom/builtin/UIRoot.json share/ballbloom/levels/Sheet1.json \
+for f in games/ballbloom share/ballbloom/builtin/UIRoot.json share/ballbloom/docs/licences.html share/ballbloom/levels/Sheet1.json \
          share/applications/io.ballbloom.game.desktop share/metainfo/io.ballbloom.game.metainfo.xml \
          share/icons/hicolor/48x48/apps/io.ballbloom.game.png \
          share/icons/hicolor/512x512/apps/io.ballbloom.game.png share/man/man6/ballbloom.6.gz \
@@ -22,13 +24,19 @@ done
 
 desktop-file-validate "$prefix/share/applications/io.ballbloom.game.desktop" \
   || fail "desktop entry does not validate"
-appstreamcli validate --no-net --explain "$prefix/share/metainfo/io.ballbloom.game.metainfo.xml" \
-  || fail "AppStream component does not validate"
+appstreamcli validate --no-net --pedantic --explain \
+  "$prefix/share/metainfo/io.ballbloom.game.metainfo.xml" > "$work/appstream.txt" 2>&1 \
+  || { cat "$work/appstream.txt"; fail "AppStream component does not validate"; }
+# Pedantic: not even a note. A clean run says only that it validated.
+if grep -qE "^[EWIP]:" "$work/appstream.txt"; then
+  cat "$work/appstream.txt"
+  fail "appstreamcli --pedantic has remarks"
+fi
 
 # The installed binary must find its assets beside itself, never in the source tree: run it in a
 # mount namespace where the source tree is an empty folder (as if renamed away).
 shot=$work/installed.png ref=$work/reference.png
-run_installed=("$prefix/bin/ballbloom" --headless --seed 7 --frames 300 --window 540x960
+run_installed=("$prefix/games/ballbloom" --headless --seed 7 --frames 300 --window 540x960
                --data-dir "$work/data-installed" --screenshot "$shot")
 if unshare -m true 2>/dev/null; then
   env -u BB_ASSET_DIR unshare -m bash -c 'mount -t tmpfs none "$0" && exec "$@"' "$src" \
@@ -46,7 +54,7 @@ cmp -s "$shot" "$ref" || fail "the installed game drew another screen than the b
 mv "$prefix/share/ballbloom" "$prefix/share/ballbloom.away"
 set +e
 env -u BB_ASSET_DIR unshare -m bash -c 'mount -t tmpfs none "$0" && exec "$@"' "$src" \
-  "$prefix/bin/ballbloom" --headless --frames 1 --data-dir "$work/data-missing" 2>"$work/missing.log"
+  "$prefix/games/ballbloom" --headless --frames 1 --data-dir "$work/data-missing" 2>"$work/missing.log"
 code=$?
 set -e
 [ "$code" -eq 1 ] || fail "missing assets: exit code $code, not 1"
@@ -59,21 +67,62 @@ grep -q "no asset folder found; looked in: .*share/ballbloom" "$work/missing.log
 deb=$work/pkg/ballbloom_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$work/pkg")"
 dpkg-deb -c "$deb" > "$work/layout.txt"
-for f in ./usr/bin/ballbloom ./usr/share/ballbloom/builtin/UIRoot.json \
+for f in ./usr/games/ballbloom ./usr/share/ballbloom/builtin/UIRoot.json \
          ./usr/share/applications/io.ballbloom.game.desktop \
          ./usr/share/metainfo/io.ballbloom.game.metainfo.xml \
          ./usr/share/icons/hicolor/256x256/apps/io.ballbloom.game.png \
-         ./usr/share/man/man6/ballbloom.6.gz ./usr/share/doc/ballbloom/changelog.gz; do
+         ./usr/share/man/man6/ballbloom.6.gz ./usr/share/doc/ballbloom/changelog.gz \
+         ./usr/share/doc/ballbloom/copyright; do
   grep -q " $f\$" "$work/layout.txt" || fail ".deb is missing $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in fonts-wqy-microhei libsdl2 libopenal; do
   [[ $depends == *"$d"* ]] || fail ".deb Depends lacks $d: $depends"
 done
+grep -q " ./usr/bin/" "$work/layout.txt" && fail ".deb puts the game in /usr/bin, not /usr/games"
 lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
-if grep -q "^E:" "$work/lintian.txt"; then
+if grep -qE "^[EW]:" "$work/lintian.txt"; then
   cat "$work/lintian.txt"
-  fail "lintian reports errors"
+  fail "lintian reports errors or warnings"
 fi
-grep "^W:" "$work/lintian.txt" || true
+
+# The man page is for players: nothing of the clone (its build tree, tests, benchmarks), no
+# refused command, no debug panel.
+man=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man6/ballbloom.6.gz | gzip -d)
+for w in 'build/' 'tests/' 'bench/' 'debug\\-panel' '\\fBstub ' '\\fBsdk '; do
+  grep -q -- "$w" <<<"$man" && fail "the man page names $w"
+done
+grep -q -- '\\-\\-version' <<<"$man" || fail "the man page lacks --version"
+
+# The packaged binary is the players' game.
+deb_root=$work/deb-root
+dpkg-deb -x "$deb" "$deb_root"
+game=$deb_root/usr/games/ballbloom
+[ "$("$game" --version)" = "ballbloom $version" ] || fail "--version says: $("$game" --version)"
+set +e
+"$game" --headless --script - --debug-panel 2>"$work/panel.log" </dev/null
+code=$?
+set -e
+[ "$code" -eq 2 ] && grep -q "the debug panel is not in the player's game" "$work/panel.log" \
+  || { cat "$work/panel.log"; fail "--debug-panel: exit code $code and no refusal"; }
+answers=$(env -u BB_ASSET_DIR "$game" --headless --seed 3 --data-dir "$work/data-deb" --script - \
+  2>"$work/deb.log" <<'END'
+until popup:popup_guide_money
+sdk {"action":"sync_amount","jsonData":{"code":"0","amount":"9999.00"}}
+stub DebugWXBind true
+network off
+options
+option DebugGameWin
+click popup_guide_money/btn_play
+until tappable
+state
+END
+) || { cat "$work/deb.log"; fail "the packaged game did not run its script"; }
+for c in sdk stub network options option; do
+  grep -qxF "{\"error\":\"$c: not in the player's game\"}" <<<"$answers" \
+    || { echo "$answers"; fail "the packaged game did not refuse $c"; }
+done
+grep -q '"playing":true' <<<"$answers" || { echo "$answers"; fail "the packaged game does not play"; }
+# Stripped, it still holds the texts of what it links: the panel's options and Dear ImGui's.
+grep -qaE "立即胜利|发送红包数据|ImGui" "$game" && fail "the packaged game carries the debug panel"
 echo "packaging: install, desktop entry, AppStream, relocated run and .deb all good"

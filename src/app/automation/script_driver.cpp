@@ -186,6 +186,8 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
         {"pick", &ScriptDriver::CmdPick},     {"profile", &ScriptDriver::CmdProfile},
         {"point", &ScriptDriver::CmdPoint},
     };
+    if (const auto refused = _refused.find(name); refused != _refused.end())
+        return Error(std::string(name) + ": " + refused->second);
     const auto it = handlers.find(name);
     if (it != handlers.end())
         return (this->*(it->second))(rest, args);
@@ -196,6 +198,10 @@ ScriptDriver::Json ScriptDriver::Dispatch(std::string_view name, std::string_vie
 
 void ScriptDriver::AddCommand(std::string name, Command command) {
     _commands[std::move(name)] = std::move(command);
+}
+
+void ScriptDriver::Refuse(std::string name, std::string why) {
+    _refused[std::move(name)] = std::move(why);
 }
 
 void ScriptDriver::Answer(const Json& answer) {

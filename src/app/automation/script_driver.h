@@ -43,10 +43,9 @@
 // While a driver exists, the wall clock (the SDK's local time, which server time falls back
 // to) moves with the frames it steps (FrameWallClock). The app adds its own commands through
 // AddCommand (the debug options' `options` and `option`, app/automation/debug/
-// option_commands.h). Blank lines and lines starting with '#' are not commands and get no
-// answer. Unknown
-// commands and bad arguments answer an error and the script goes on. No exception leaves a
-// command. Main thread only.
+// option_commands.h) and takes any away with Refuse. Blank lines and lines starting with '#' are
+// not commands and get no answer. Unknown commands and bad arguments answer an error and the script
+// goes on. No exception leaves a command. Main thread only.
 #include <chrono>
 #include <functional>
 #include <istream>
@@ -102,6 +101,9 @@ class ScriptDriver {
     // like the built-in ones; it cannot replace one of them.
     using Command = std::function<Json(std::string_view rest, const Args& args)>;
     void AddCommand(std::string name, Command command);
+    // From now on NAME (a built-in command or an added one) answers {"error": "NAME: WHY"}
+    // and does nothing: the player's game keeps its reward layer out of reach.
+    void Refuse(std::string name, std::string why);
 
   private:
     using Handler = Json (ScriptDriver::*)(std::string_view rest, const Args& args);
@@ -142,6 +144,7 @@ class ScriptDriver {
     FrameWallClock _wallClock;
     SceneDrawer _drawer;  // keeps its rasterised labels between screenshots
     std::map<std::string, Command, std::less<>> _commands;
+    std::map<std::string, std::string, std::less<>> _refused;  // name -> why
     bool _quit = false;
     bool _endOnQuitRequest = false;
 

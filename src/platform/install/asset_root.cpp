@@ -1,5 +1,6 @@
 #include "platform/install/asset_root.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 
@@ -24,7 +25,25 @@ bool IsFolder(const fs::path& dir) {
     return fs::is_directory(dir, ec);
 }
 
+std::atomic<bool>& SourceTreeLeftOut() {
+    static std::atomic<bool> leftOut{false};
+    return leftOut;
+}
+
+// The clone this was built from; a build for players knows none.
+fs::path SourceTree() {
+#ifdef BB_SOURCE_DIR
+    if (!SourceTreeLeftOut())
+        return BB_SOURCE_DIR;
+#endif
+    return {};
+}
+
 }  // namespace
+
+void LeaveOutSourceTree() {
+    SourceTreeLeftOut() = true;
+}
 
 std::vector<fs::path> AssetRootCandidates(const char* envDir, const fs::path& exe,
                                           const fs::path& sourceDir) {
@@ -54,7 +73,7 @@ AssetRootLookup FindAssetRoot(const std::vector<fs::path>& candidates, bool firs
 AssetRootLookup ProcessAssetRoot() {
     const char* env = std::getenv("BB_ASSET_DIR");
     const bool hasEnv = env != nullptr && *env != '\0';
-    return FindAssetRoot(AssetRootCandidates(env, ExecutablePath(), BB_SOURCE_DIR), hasEnv);
+    return FindAssetRoot(AssetRootCandidates(env, ExecutablePath(), SourceTree()), hasEnv);
 }
 
 fs::path AssetRoot() {

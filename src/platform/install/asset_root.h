@@ -2,7 +2,8 @@
 // Where the game's packaged files (views, atlases, sounds, level tables) live on disk.
 // Looked up in order: env BB_ASSET_DIR (an explicit choice: used whenever it names a folder);
 // ../share/ballbloom beside the executable (an installed or relocated game); the source tree's
-// assets/ (a developer's build tree). The last two count only when they hold the UI root.
+// assets/ (a developer's build tree, never in the players' game). The last two count only when
+// they hold the UI root.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ std::vector<std::filesystem::path> AssetRootCandidates(const char* envDir,
 // The first candidate that qualifies; with `envDir` set, the first candidate is that folder.
 AssetRootLookup FindAssetRoot(const std::vector<std::filesystem::path>& candidates,
                               bool firstIsExplicit);
+
+// From now on this process never looks in the source tree it was built from.
+void LeaveOutSourceTree();
 
 // The lookup for this process, from its environment and executable (a few file checks; cheap
 // enough to redo, so a test may point BB_ASSET_DIR elsewhere).

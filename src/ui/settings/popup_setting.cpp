@@ -3,6 +3,8 @@
 #include "economy/vendor/vendor.h"
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
+#include "platform/install/asset_root.h"
+#include "platform/net/url.h"
 #include "player/prefs/flow_prefs.h"
 #include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
@@ -32,6 +34,7 @@ void PopupSetting::OnCreateOver() {
     _toggleSound = FindUI<UISimpleToggle*>("toggle_sound");
     _toggleBullet = FindUI<UISimpleToggle*>("toggle_bullet");
     _btnPrivacy = FindUI<Button*>("btn_privacy");
+    _btnLicences = FindUI<Button*>("btn_licences");
     _btnServices = FindUI<Button*>("btn_services");
     _btnLogout = FindUI<Button*>("btn_logout");
     _btnClose = FindUI<Button*>("btn_close");
@@ -64,6 +67,7 @@ void PopupSetting::Init() {
     AddButton(_btnFeed.Get(), [this] { OnOpenFeedback(); });
     AddButton(_btnClose.Get(), [this] { Close(); });
     AddButton(_btnLogin.Get(), [this] { OnLoginAccount(); });
+    AddButton(_btnLicences.Get(), [] { OpenLicencesPage(); });
     UpdateUserInfo();
 }
 
@@ -99,6 +103,11 @@ void PopupSetting::OnSoundChanged(bool value) {
 
 void PopupSetting::OnBulletScreenChanged(bool value) {
     FlowPrefs::SetBulletScreenSwitch(value);
+}
+
+void PopupSetting::OpenLicencesPage() {
+    // The game's own page, from the same copyright file as the package's.
+    net::OpenLocalPage(install::AssetRoot() / kLicencesPage);
 }
 
 void PopupSetting::OnOpenPrivacy() {

@@ -18,6 +18,9 @@ class PopupSetting : public PopupBase {
     static constexpr const char* kToastNotLoggedIn = "您还未登录账号";
     static constexpr const char* kToastDeleted = "账号已成功注销，将在7日内审核";
     static constexpr const char* kToastLoggedOut = "您已成功退出登录";
+    // The open-source licences page (开源许可) under the asset folder.
+    static constexpr const char* kLicencesPage = "docs/licences.html";
+    static void OpenLicencesPage();
 
     void OnCreateOver() override;
     // Fills the toggles before their handlers are attached, so opening the page changes
@@ -47,7 +50,7 @@ class PopupSetting : public PopupBase {
     ComponentRef<UISimpleToggle> _toggleSound;
     ComponentRef<UISimpleToggle> _toggleBullet;
     ComponentRef<Button> _btnPrivacy, _btnServices, _btnLogout, _btnClose, _btnFeed, _btnQuit,
-        _btnLogin;
+        _btnLogin, _btnLicences;
     NodeRef _groupFeedback, _groupBullet, _groupLogout;
 
     bool _isLogin = false;

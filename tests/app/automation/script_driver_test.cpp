@@ -454,6 +454,30 @@ TEST_F(DriverTest, StubSetsDebugSettingsByName) {
     }
 }
 
+TEST_F(DriverTest, RefusedCommandsDoNothingAndSayWhy) {
+    std::vector<std::string> received;
+    CallbackReceivers::Register(kSdkCallbackReceiver,
+                                [&](const std::string& text) { received.push_back(text); });
+    int added = 0;
+    driver.AddCommand("option", [&](std::string_view, const ScriptDriver::Args&) {
+        ++added;
+        return Json{{"ok", true}};
+    });
+    TamselBusiSDKStub::SetSetting("DebugWXBind", "false");
+    for (const char* name : {"sdk", "stub", "option"})
+        driver.Refuse(name, "not here");
+    EXPECT_EQ(Ask(R"(sdk {"action":"sync_amount"})"), Json({{"error", "sdk: not here"}}));
+    EXPECT_EQ(Ask("stub DebugWXBind true"), Json({{"error", "stub: not here"}}));
+    EXPECT_EQ(Ask("option DebugGameWin"), Json({{"error", "option: not here"}}));
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(TamselBusiSDKStub::GetSetting("DebugWXBind"), "false");
+    EXPECT_EQ(added, 0);
+    // What is not refused still runs.
+    EXPECT_EQ(Ask("frames 2"), Json({{"ok", true}}));
+    EXPECT_TRUE(Ask("state").contains("frame"));
+    CallbackReceivers::Unregister(kSdkCallbackReceiver);
+}
+
 TEST_F(DriverTest, AppNoticesReachBehavioursAndQuitEndsTheScript) {
     std::vector<std::string> notices;
     Node::Create("app")->AddComponent<NoticeRecorder>()->out = &notices;

@@ -201,18 +201,29 @@ TEST_F(Settings, CloseButtonClosesThePage) {
     EXPECT_EQ(UIMan::Instance().FindPopup<PopupSetting>(), nullptr);
 }
 
-// Without the SDK the privacy and terms buttons open the game's own pages from its assets, and
-// feedback opens nothing (its toast is in the end-to-end tests); the opener is a recorder that
-// writes the address.
+// Without the SDK the privacy and terms buttons open the game's own pages from its assets, as
+// the licences line always does, and feedback opens nothing (its toast is in the end-to-end
+// tests); the opener is a recorder that writes the address.
 TEST_F(Settings, PageButtonsOpenTheGamesOwnPagesOrSayWhoseThePageIs) {
     const auto record = _dir / "opened.txt";
     const auto script = _dir / "opener.sh";
     std::ofstream(script) << "#!/bin/sh\necho \"$1\" >> '" << record.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     net::SetUrlOpenerProgram(script.string());
+    struct Case {
+        const char* button;
+        const char* page;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"btn_privacy", "/docs/privacy.html", "不收集"},
+        {"btn_services", "/docs/terms.html", "不收集"},
+        {"btn_licences", "/docs/licences.html", "<h2>Simple DirectMedia Layer (SDL2)</h2>"},
+    };
     auto page = Open();
     std::vector<std::string> opened;
-    for (const char* button : {"btn_privacy", "btn_services"}) {
+    for (const Case& c : cases) {
+        const char* button = c.button;
         ASSERT_TRUE(Click(*page, button)) << button;
         // The opener is not waited for by the game; wait for its line here.
         std::vector<std::string> lines;
@@ -230,22 +241,21 @@ TEST_F(Settings, PageButtonsOpenTheGamesOwnPagesOrSayWhoseThePageIs) {
     }
     ASSERT_TRUE(Click(*page, "btn_feed"));
     net::SetUrlOpenerProgram("");
-    ASSERT_EQ(opened.size(), 2u);
-    const char* pages[] = {"/docs/privacy.html", "/docs/terms.html"};
-    for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(opened.size(), std::size(cases));
+    for (std::size_t i = 0; i < opened.size(); ++i) {
         EXPECT_TRUE(opened[i].starts_with("file:///")) << opened[i];
-        EXPECT_TRUE(opened[i].ends_with(pages[i])) << opened[i];
+        EXPECT_TRUE(opened[i].ends_with(cases[i].page)) << opened[i];
         const std::string file = opened[i].substr(7);
         std::ifstream in(file);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("不收集"), std::string::npos) << file << " says what it collects";
+        EXPECT_NE(text.find(cases[i].says), std::string::npos) << file;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream in(record);
     int lines = 0;
     for (std::string line; std::getline(in, line);)
         ++lines;
-    EXPECT_EQ(lines, 2) << "feedback opens no page without the SDK";
+    EXPECT_EQ(lines, 3) << "feedback opens no page without the SDK";
 }
 
 }  // namespace
