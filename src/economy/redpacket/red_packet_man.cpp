@@ -6,7 +6,6 @@
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "player/user_man.h"
-#include "ui/main/popup_registry/popup_registry.h"
 
 namespace bb {
 
@@ -79,7 +78,7 @@ Routine RedPacketMan::ShowRedPacket() {
 
 void RedPacketMan::OpenUI() {
     UIMan* ui = UIMan::Existing();
-    if (_stack.empty() || !ui || ui->IsPopupShowing() || !IsPlayingState())
+    if (_stack.empty() || !ui || ui->IsPopupShowing() || !IsPlayingState() || !_host.openPopup)
         return;
     RedpacketData data = std::move(_stack.front());
     _stack.pop_front();
@@ -90,7 +89,7 @@ void RedPacketMan::OpenUI() {
         address = G::Address::PopupCombinMoney;
     if (!address)
         return;  // no popup shows other kinds
-    auto popup = std::dynamic_pointer_cast<RedPacketPopup>(PopupRegistry::Open(address));
+    auto popup = std::dynamic_pointer_cast<RedPacketPopup>(_host.openPopup(address));
     if (popup)
         popup->InitWithData(data);
 }

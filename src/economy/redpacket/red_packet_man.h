@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "economy/vendor/red_packet_type.h"
 #include "framework/core/singleton.h"
@@ -44,10 +45,14 @@ class RedPacketPopup : public PopupBase {
 };
 
 // What the level lifecycle lends the manager. Every member may be empty: the manager then
-// treats the board as not in play, shows no flight and cannot start its routine yet.
+// treats the board as not in play, shows no flight, keeps its offers queued and cannot start its
+// routine yet.
 struct RedPacketHost {
     std::function<bool()> isPlayingState;
     std::function<void()> showRedPacketFlying;
+    // Opens the popup registered at an address (null when it cannot), so the manager needs no
+    // link to the popups above it.
+    std::function<std::shared_ptr<PopupBase>(std::string_view address)> openPopup;
     // Starts a routine on the lifecycle's frame loop.
     std::function<RoutineHandle(Routine)> startRoutine;
 };

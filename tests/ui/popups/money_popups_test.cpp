@@ -141,6 +141,50 @@ TEST_F(MoneyPopupsTest, PartsOfferExactlyTheirButtons) {
     EXPECT_TRUE(hc->moneyProgress.Get() && hc->center.Get() && hc->root.Get());
 }
 
+TEST_F(MoneyPopupsTest, QueuedOffersOpenThroughTheHostInArrivalOrder) {
+    RedPacketMan& man = RedPacketMan::Instance();
+    for (auto [id, huanChong] : {std::pair{"first", false}, {"second", true}}) {
+        auto config = std::make_shared<RedPacketConfig>();
+        config->configId = id;
+        config->value = 1.87;
+        config->showRedUI = true;
+        config->huanChongStatus = huanChong;
+        man.GetRedpacketConfig(config);
+    }
+    ASSERT_EQ(man.QueuedCount(), 2u);
+
+    RedPacketHost host;
+    host.isPlayingState = [] { return true; };
+    man.SetHost(host);
+    man.OpenUI();
+    EXPECT_EQ(man.QueuedCount(), 2u) << "a host that cannot open popups keeps every offer";
+    EXPECT_TRUE(UIMan::Instance().Popups().empty());
+
+    std::vector<std::string> asked;
+    host.openPopup = [&](std::string_view address) {
+        asked.emplace_back(address);
+        return PopupRegistry::Open(address);
+    };
+    man.SetHost(host);
+    man.OpenUI();
+    ASSERT_EQ(asked, std::vector<std::string>{G::Address::PopupCombinMoney});
+    EXPECT_EQ(man.QueuedCount(), 1u);
+    ASSERT_EQ(UIMan::Instance().Popups().size(), 1u);
+    auto offer = std::dynamic_pointer_cast<PopupCombineMoneyLite>(UIMan::Instance().Popups()[0]);
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->txtMoney.Get()->GetText(), "1.87元") << "the popup shows the queued offer";
+
+    man.OpenUI();
+    EXPECT_EQ(asked.size(), 1u) << "nothing opens over a showing popup";
+    offer->CloseDirectly();
+    Settle();
+    man.OpenUI();
+    EXPECT_EQ(asked, (std::vector<std::string>{G::Address::PopupCombinMoney,
+                                               G::Address::PopupHuanChongMoney}));
+    EXPECT_EQ(man.QueuedCount(), 0u);
+    man.SetHost({});
+}
+
 TEST_F(MoneyPopupsTest, OfferTextsFollowTheBalance) {
     struct Case {
         float balance;

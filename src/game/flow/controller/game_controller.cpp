@@ -14,6 +14,7 @@
 #include "player/user_man.h"
 #include "ui/main/board_sound.h"
 #include "ui/main/board_view_factories.h"
+#include "ui/main/popup_registry/popup_registry.h"
 #include "ui/main/window_main_view.h"
 
 namespace bb {
@@ -85,6 +86,8 @@ void GameController::OnCreate() {
         GameController* c = self.Get();
         return c ? c->StartRoutine(std::move(routine)) : RoutineHandle();
     };
+    // Its offers open through the registry here, above the economy.
+    host.openPopup = [](std::string_view address) { return PopupRegistry::Open(address); };
     RedPacket().SetHost(std::move(host));
 }
 
