@@ -17,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Releas
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address >/dev/null
 # name of the target = folder of its seed corpus
 declare -A corpus=(
-  [fuzz_sdk_messages]=tests/sdk/fuzz/corpus
+  [fuzz_sdk_messages]=tests/fuzz/corpus/sdk_messages
   [fuzz_save_file]=tests/fuzz/corpus/save_file
   [fuzz_prefs]=tests/fuzz/corpus/prefs
   [fuzz_level_tables]=tests/fuzz/corpus/level_tables
