@@ -1,4 +1,9 @@
 # Helpers that keep each folder's CMakeLists.txt to one line.
+#
+# The top-level folders of src/ are floors, bottom up: platform < framework < sdk < board,
+# player (side by side, neither uses the other) < economy < ui < game < debug < app. A module
+# names in DEPS only modules of its own folder or of lower floors, and its files include only
+# from those; scripts/check_floors.sh (run by CI) fails on anything that reaches up.
 
 # bb_add_module_dirs(<root> [EXCLUDE folders...]): every module under root, but for those in
 # the excluded folders (paths from the project's top).
