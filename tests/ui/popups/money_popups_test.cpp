@@ -160,9 +160,11 @@ TEST_F(MoneyPopupsTest, QueuedOffersOpenThroughTheHostInArrivalOrder) {
     EXPECT_EQ(man.QueuedCount(), 2u) << "a host that cannot open popups keeps every offer";
     EXPECT_TRUE(UIMan::Instance().Popups().empty());
 
-    std::vector<std::string> asked;
-    host.openPopup = [&](std::string_view address) {
-        asked.emplace_back(address);
+    // Shared: the manager outlives the test and keeps its host.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    const std::vector<std::string>& asked = *opened;
+    host.openPopup = [opened](std::string_view address) {
+        opened->emplace_back(address);
         return PopupRegistry::Open(address);
     };
     man.SetHost(host);
