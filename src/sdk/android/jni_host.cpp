@@ -1,7 +1,9 @@
 #include "sdk/android/jni_host.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -17,6 +19,9 @@ struct Host {
     std::mutex mutex;                  // guards the loader
     jobject loader = nullptr;          // global reference
     jmethodID loadClass = nullptr;
+    std::atomic<bool> messengerClosed{false};
+    std::atomic<int> sending{0};   // Java threads inside MessengerSend now
+    std::atomic<int> attached{0};  // native threads attached by Env() and not yet detached
 };
 
 Host& GetHost() {
@@ -28,9 +33,27 @@ Host& GetHost() {
 struct AttachedThread {
     JavaVM* vm = nullptr;
     ~AttachedThread() {
-        if (vm != nullptr)
-            vm->DetachCurrentThread();
+        if (vm != nullptr && vm->DetachCurrentThread() == JNI_OK)
+            GetHost().attached.fetch_sub(1);
     }
+};
+
+// Counts a Java thread inside MessengerSend; `open` is false once the messenger is closed.
+// Counting before looking at the flag means CloseMessenger's wait sees every sender that got
+// past it.
+class Sending {
+  public:
+    Sending() : _host(GetHost()) {
+        _host.sending.fetch_add(1);
+        open = !_host.messengerClosed.load();
+    }
+    ~Sending() { _host.sending.fetch_sub(1); }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+    bool open = false;
+
+  private:
+    Host& _host;
 };
 thread_local AttachedThread attachedThread;
 
@@ -64,6 +87,9 @@ std::string Describe(JNIEnv* env, jthrowable error) {
 // may run on any Java thread; the text is queued and reaches the receiver on the main thread
 // in the next update phase, as an engine's message delivery would.
 void JNICALL MessengerSend(JNIEnv* env, jclass, jstring receiver, jstring method, jstring message) {
+    const Sending sending;
+    if (!sending.open)
+        return;  // the game is shutting down: nothing of it may be touched any more
     const std::string to = ToText(env, receiver);
     const std::string via = ToText(env, method);
     if (via != native_contract::kCallbackMethod) {
@@ -111,6 +137,7 @@ JNIEnv* Env() {
         return nullptr;
     }
     attachedThread.vm = vm;
+    GetHost().attached.fetch_add(1);
     return static_cast<JNIEnv*>(env);
 }
 
@@ -220,6 +247,22 @@ bool RegisterMessenger(JNIEnv* env) {
         ClearException(env, std::string(kMessengerClass) + ".send");
     env->DeleteGlobalRef(messenger);
     return ok;
+}
+
+bool CloseMessenger(int waitMs) {
+    Host& h = GetHost();
+    h.messengerClosed = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (h.sending.load() > 0) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+int AttachedNativeThreads() {
+    return GetHost().attached.load();
 }
 
 }  // namespace bb::jni

@@ -41,6 +41,15 @@ jstring NewText(JNIEnv* env, std::string_view utf8, std::string_view member);
 // Binds the messenger's native method. False (one log line) when its class is missing.
 bool RegisterMessenger(JNIEnv* env);
 
+// Closes the messenger for the rest of the run: later messages from Java are dropped before
+// they touch the game, and the call waits up to `waitMs` for the ones already inside it.
+// True when none was left inside. The game calls it before it tears itself down, so a Java
+// thread still sending cannot reach freed receivers.
+bool CloseMessenger(int waitMs);
+
+// Native threads Env() has attached and that have not detached yet (their end detaches them).
+int AttachedNativeThreads();
+
 // Releases a local reference when it goes out of scope: the game's main thread may never
 // return to Java, so leaked local references would pile up for the whole run.
 class LocalRef {

@@ -31,8 +31,8 @@ struct State {
 };
 
 State& GetState() {
-    static State state;
-    return state;
+    static State* state = new State();  // a native SDK thread may still post while the process ends
+    return *state;
 }
 
 // Queued texts are delivered in the update phase of every frame.

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "jvm_fixture.h"
 #include "sdk/android/android_backends.h"
+#include "sdk/android/jni_host.h"
 
 namespace bb {
 namespace {
@@ -164,16 +166,23 @@ TEST_F(AndroidBackends, ChineseAndOtherTextsCrossBothWays) {
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"getRedPacketReward(\"" + id + "\",false)"});
 }
 
-TEST_F(AndroidBackends, ACallFromAnotherNativeThreadIsAttachedAndAnswered) {
+TEST_F(AndroidBackends, ACallFromAnotherNativeThreadIsAttachedAnsweredAndDetachedAtItsEnd) {
+    // Java sees a native thread it attached as a live thread of this name until it detaches.
+    const auto javaThreads = [] { return StandIn().CallInt("liveThreads", {"ballbloom-native"}); };
     bool open = false;
     std::string money;
+    int whileRunning = -1;
     std::thread worker([&] {
         open = Busi::Instance().IsBusinessOpen();
         money = Busi::Instance().GetUserMoney().value_or("");
+        whileRunning = javaThreads();
     });
-    worker.join();  // its end detaches it again
+    worker.join();
     EXPECT_TRUE(open);
     EXPECT_EQ(money, "100.38");
+    EXPECT_EQ(whileRunning, 1);
+    EXPECT_EQ(javaThreads(), 0) << "the thread's end detached it";
+    EXPECT_EQ(jni::AttachedNativeThreads(), 0);
     EXPECT_TRUE(Busi::Instance().IsBusinessOpen());
 }
 

@@ -54,6 +54,8 @@ struct Started {
     std::mutex mutex;
     bool tried = false;
     bool ok = false;
+    bool stopped = false;
+    JavaVM* vm = nullptr;
 };
 
 Started& GetStarted() {
@@ -107,8 +109,10 @@ bool Start(const JvmOptions& options) {
         log::Error("--- Android: the Java VM did not start (error {})", made);
         return false;
     }
+    GetStarted().vm = vm;
     SetVm(vm);
     RegisterMessenger(env);
+    std::atexit(&StopEmbeddedJvm);
     log::Info("Android SDK bridge: Java VM started, SDK classes from {}", options.classPath);
     return true;
 }
@@ -144,6 +148,32 @@ bool StartEmbeddedJvm(const JvmOptions& options) {
         s.ok = Start(options);
     }
     return s.ok;
+}
+
+void StopEmbeddedJvm() {
+    Started& s = GetStarted();
+    std::lock_guard lock(s.mutex);
+    if (!s.ok || s.stopped)
+        return;
+    s.stopped = true;
+    if (JNIEnv* env = Env()) {
+        // Our stand-ins answer from a thread of their own; a device's SDK threads cannot be
+        // stopped from here, which is what closing the messenger below is for.
+        if (jclass standIn = FindClass(env, "com.ballbloom.standin.StandIn")) {
+            if (jmethodID stop = env->GetStaticMethodID(standIn, "stopSenders", "()V"))
+                env->CallStaticVoidMethod(standIn, stop);
+            ClearException(env, "com.ballbloom.standin.StandIn.stopSenders");
+            env->DeleteGlobalRef(standIn);
+        }
+    }
+    if (!CloseMessenger(5000))
+        log::Warning("--- Android: a Java thread is still inside the messenger at shutdown");
+    if (const int attached = AttachedNativeThreads(); attached > 0)
+        log::Warning("--- Android: {} native thread(s) still attached at shutdown", attached);
+    SetVm(nullptr);  // late callers now get no env instead of a dying VM
+    if (s.vm->DestroyJavaVM() != JNI_OK)
+        log::Warning("--- Android: the Java VM did not stop cleanly");
+    s.vm = nullptr;
 }
 
 std::vector<std::string> JvmOutput() {

@@ -6,6 +6,7 @@ import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
 import java.util.concurrent.ExecutorService;
+import java.util.concurrent.RejectedExecutionException;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
 
@@ -75,12 +76,31 @@ public final class StandIn {
     /** Sends {"action": action, "jsonData": payload} from the SDK's thread. */
     public static void answer(String action, String payloadJson) {
         String text = "{\"action\":\"" + action + "\",\"jsonData\":" + payloadJson + "}";
-        answers.execute(() -> GameMessenger.send(RECEIVER, METHOD, text));
+        try {
+            answers.execute(() -> GameMessenger.send(RECEIVER, METHOD, text));
+        } catch (RejectedExecutionException closing) {
+            // after stopSenders: the game is closing and takes no more messages
+        }
     }
 
     /** Waits until every answer sent so far has been handed to the game. */
     public static void settle() throws Exception {
         answers.submit(() -> {}).get(10, TimeUnit.SECONDS);
+    }
+
+    /** Sends the answers already queued, then ends the sender thread: the game is closing. */
+    public static void stopSenders() throws InterruptedException {
+        answers.shutdown();
+        answers.awaitTermination(5, TimeUnit.SECONDS);
+    }
+
+    /** Live Java threads of that name (threads the game attached show up under theirs). */
+    public static int liveThreads(String name) {
+        int n = 0;
+        for (Thread t : Thread.getAllStackTraces().keySet()) {
+            if (t.getName().equals(name)) n++;
+        }
+        return n;
     }
 
     /** Sends text from a new Java thread and waits for that thread to end. */
