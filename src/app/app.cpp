@@ -260,6 +260,12 @@ int Run(const Options& options) {
     if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
         return 2;
     BeginEdition();
+    if (options.dataDir.empty()) {
+        if (const std::optional<std::string> problem = storage::DataDirProblem()) {
+            log::Error("app: nowhere safe to keep the save: {}", *problem);
+            return 2;
+        }
+    }
     if (const auto assets = install::ProcessAssetRoot(); !assets.Found()) {
         log::Error("app: {}", install::DescribeMissingAssets(assets));
         return 1;
@@ -267,9 +273,14 @@ int Run(const Options& options) {
     ApplyCommonOptions(options);
     log::Info("Ball Bloom starting{}", options.headless ? " (headless)" : "");
     automation::LogStartupTimes(automation::MakeControllerProbe(), start);
-    if (!options.script.empty())
-        return RunScripted(options, start);
-    return options.headless ? RunHeadless(options, start) : RunWindow(options, start);
+    const int code = !options.script.empty() ? RunScripted(options, start)
+                     : options.headless      ? RunHeadless(options, start)
+                                             : RunWindow(options, start);
+#ifdef BB_DESKTOP_JVM
+    // Before the game's own state goes: the SDK's Java threads must be quiet by then.
+    jni::StopEmbeddedJvm();
+#endif
+    return code;
 }
 
 }  // namespace bb::app

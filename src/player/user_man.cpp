@@ -1,6 +1,7 @@
 #include "player/user_man.h"
 
 #include "platform/log/log.h"
+#include "platform/storage/write_failures.h"
 #include "player/user_data_io.h"
 
 namespace bb {
@@ -19,6 +20,8 @@ bool UserMan::Save() {
             "--- Save skipped: the save file could not be read at start ({}); it is kept "
             "as it is ---",
             _readError);
+        storage::NoteWriteFailed(UserDataIO::UserDataSaveFile(),
+                                 "the save could not be read at start (" + _readError + ")");
         return false;
     }
     return UserDataIO::Save(_userData);

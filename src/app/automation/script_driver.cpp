@@ -23,6 +23,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
+#include "platform/storage/write_failures.h"
 #include "platform/window/game_window.h"
 #include "sdk/bridge/receivers.h"
 #include "sdk/bridge/sdk_time.h"
@@ -161,8 +162,10 @@ bool ScriptDriver::Execute(std::string_view line) {
         // the quit notice.
         if (_endOnQuitRequest && !_quit && InputRouter::Instance().QuitRequested()) {
             log::Info("script: the game asked to quit; ending the run");
-            QuitNow();
-            if (answer.is_object() && !answer.contains("error"))
+            const std::optional<std::string> unsaved = QuitNow();
+            if (unsaved && answer.is_object() && !answer.contains("error"))
+                answer = Error(*unsaved);
+            if (answer.is_object())
                 answer["quit"] = true;
         }
     }
@@ -349,14 +352,24 @@ ScriptDriver::Json ScriptDriver::CmdFocus(std::string_view, const Args& args) {
 ScriptDriver::Json ScriptDriver::CmdQuit(std::string_view, const Args& args) {
     if (args.size() != 1)
         return Error("quit takes no arguments");
-    QuitNow();
+    if (const std::optional<std::string> unsaved = QuitNow())
+        return Error(*unsaved);
     return Ok();
 }
 
-void ScriptDriver::QuitNow() {
+std::optional<std::string> ScriptDriver::QuitNow() {
     _quit = true;
     Scene::Instance().NotifyQuit();
     storage::Prefs::Instance().Flush();
+    const std::vector<storage::WriteFailure> failed = storage::UnsavedFiles();
+    if (failed.empty())
+        return std::nullopt;
+    // The file names are the part that matters, so they stay whole.
+    _unsaved = "not saved:";
+    for (const storage::WriteFailure& f : failed)
+        _unsaved += " " + f.file.string() + " (" + f.why + ")";
+    log::Error("script: quit with the session {}", _unsaved);
+    return _unsaved;
 }
 
 void ScriptDriver::EndSession() {

@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ class ScriptDriver {
     // Runs lines until the stream ends or `quit`; returns true when it ended by `quit`.
     bool Run(std::istream& in);
     bool QuitDone() const { return _quit; }
+    // After the quit: a file the game wrote last could not be written (the session is not
+    // fully saved); the program then ends with exit code 3.
+    bool QuitUnsaved() const { return !_unsaved.empty(); }
     // The quit notice without an answer, unless `quit` already ran (end of input). Log lines
     // logged meanwhile are still written when log is on.
     void EndSession();
@@ -126,7 +130,8 @@ class ScriptDriver {
     Json CmdResume(std::string_view rest, const Args& args);
     Json CmdFocus(std::string_view rest, const Args& args);
     Json CmdQuit(std::string_view rest, const Args& args);
-    void QuitNow();
+    // The quit notice and its saves; the error to answer when something was left unsaved.
+    std::optional<std::string> QuitNow();
     Json CmdState(std::string_view rest, const Args& args);
     Json CmdTree(std::string_view rest, const Args& args);
     Json CmdScreenshot(std::string_view rest, const Args& args);
@@ -146,6 +151,7 @@ class ScriptDriver {
     std::map<std::string, Command, std::less<>> _commands;
     std::map<std::string, std::string, std::less<>> _refused;  // name -> why
     bool _quit = false;
+    std::string _unsaved;  // why the quit's saves failed; empty when all reached the disk
     bool _endOnQuitRequest = false;
 
     // Log lines may come from worker threads; they wait here until the next answer.

@@ -103,7 +103,7 @@ int RunScript(const ScriptRun& run) {
         run.addCommands(driver);
     driver.Run(*in);
     driver.EndSession();
-    return 0;
+    return driver.QuitUnsaved() ? 3 : 0;
 }
 
 }  // namespace bb::automation

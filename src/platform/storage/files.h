@@ -8,10 +8,14 @@
 
 namespace bb::storage {
 
-// $XDG_DATA_HOME/ballbloom, else ~/.local/share/ballbloom, unless SetDataDir overrode it.
-// Created on first use.
+// $XDG_DATA_HOME/ballbloom, else ~/.local/share/ballbloom, else (no home at all) a directory
+// of mode 0700 of this user's own in the temporary folder; unless SetDataDir overrode it.
+// Created on first use. Empty when there is none to take (see DataDirProblem).
 const std::filesystem::path& DataDir();
 void SetDataDir(const std::filesystem::path& dir);
+// Why there is no data directory: without a home, the temporary folder's one was planted by
+// someone else (or cannot be made). The game then refuses to start rather than write there.
+std::optional<std::string> DataDirProblem();
 
 // Makes the data directory's files readable, then runs `ready`. In the browser they live in
 // the page's IndexedDB: the directory is mounted there and filled from it first, so `ready`
@@ -20,6 +24,7 @@ void SetDataDir(const std::filesystem::path& dir);
 // once, before anything reads the directory.
 void OpenDataDir(std::function<void()> ready);
 
+// Only regular files are read: a FIFO, device or directory in the file's place is an error.
 // None when the file is missing or unreadable.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
@@ -39,7 +44,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& path);
 
 // Replaces the file as a whole: writes a temporary file beside it, flushes it to disk and
 // renames it over the target, so a crash leaves either the old or the new content. False (and
-// one log line) when it could not; the old file is then untouched. In the browser a written
+// one log line) when it could not; the old file is then untouched. Failures and successes are
+// noted for UnsavedFiles (write_failures.h). In the browser a written
 // file is then copied to IndexedDB (in the background), so a reload finds it.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content);
 

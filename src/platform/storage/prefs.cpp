@@ -7,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/write_failures.h"
 
 namespace bb::storage {
 namespace {
@@ -89,6 +90,7 @@ bool Prefs::Flush() {
     if (!_readError.empty()) {
         log::Warning("prefs: not written, {} could not be read at start ({})", _file.string(),
                      _readError);
+        NoteWriteFailed(_file, "could not be read at start (" + _readError + ")");
         return false;
     }
     nlohmann::json doc = nlohmann::json::object();

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/random/random.h"
+#include "platform/storage/write_failures.h"
 #include "player/prefs/flow_prefs.h"
 #include "player/user_man.h"
 #include "ui/main/board_sound.h"
@@ -89,9 +90,17 @@ void GameController::OnCreate() {
     // Its offers open through the registry here, above the economy.
     host.openPopup = [](std::string_view address) { return PopupRegistry::Open(address); };
     RedPacket().SetHost(std::move(host));
+    // A save or setting that did not reach the disk is a session the player would lose
+    // without knowing: say so at once.
+    storage::SetWriteFailureListener([self](const storage::WriteFailure&) {
+        if (GameController* c = self.Get())
+            c->_saveFailureTold = true;
+        UIMan::Instance().Toast(kSaveFailedToast);
+    });
 }
 
 void GameController::OnDestroy() {
+    storage::SetWriteFailureListener({});
     for (const auto& [evt, handler] : _boundEvents)
         GEvent::Release(evt, handler);
     _boundEvents.clear();
@@ -224,6 +233,7 @@ void GameController::StartLoopLevel() {
             c->_grid->InitTiles(tiles, std::move(sprites));
         c->_isPlayingState = true;
         c->SaveGame(true);
+        c->TellUnsavedAtStart();
         c->TellLostSaveOnce();
     };
     if (window) {
@@ -233,6 +243,15 @@ void GameController::StartLoopLevel() {
         enter();
     }
     InitFlowerOnLevelStart();
+}
+
+void GameController::TellUnsavedAtStart() {
+    // Writes that failed before the board existed (the data directory cannot be written, the
+    // settings file is no file) had nobody to tell yet.
+    if (_saveFailureTold || storage::UnsavedFiles().empty())
+        return;
+    _saveFailureTold = true;
+    UIMan::Instance().Toast(kSaveFailedToast);
 }
 
 void GameController::TellLostSaveOnce() {

@@ -34,6 +34,8 @@ class GameController final : public Behaviour {
 
     // Shown once, after the first level has started, when the save could not be read.
     static constexpr const char* kLostSaveToast = "存档无法读取，已从第1关开始";
+    // Shown when a save or a setting could not be written (once until that file writes again).
+    static constexpr const char* kSaveFailedToast = "无法保存进度";
 
     GameController();
     ~GameController() override;
@@ -116,6 +118,7 @@ class GameController final : public Behaviour {
     void InitGrid();
     void InitGuide(std::function<void()> then);
     void OnLevelEntered();
+    void TellUnsavedAtStart();
     void TellLostSaveOnce();
     void OpenFirstFlowerPopup();
     Routine OnWaitingHint();
@@ -131,6 +134,7 @@ class GameController final : public Behaviour {
     float _lastSaveTime = 0;
     float _flowerIncNum = Const::FLOWER_INC_NUM;
     bool _lostSaveTold = false;
+    bool _saveFailureTold = false;
     RoutineHandle _hintRoutine;
     RoutineHandle _finishRoutine;
 };
