@@ -8,11 +8,13 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/automation/script_driver.h"
+#include "platform/device/reachability/reachability.h"
 #include "platform/input/input_router.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
@@ -202,6 +204,42 @@ TEST_F(DriverTest, FramesAndSecondsAdvanceTheFixedStepClock) {
         EXPECT_EQ(Ask(c.command), Json({{"ok", true}})) << c.command;
         EXPECT_EQ(Clock::Instance().FrameCount() - before, c.frames) << c.command;
     }
+}
+
+// The wall clock moves with the frames by their real step whatever the time scale: a deadline
+// 10 s away passes after 600 frames at --time-scale 10 too, not after 60.
+TEST_F(DriverTest, TheWallClockMovesByTheFramesUnscaledStep) {
+    for (const float scale : {1.0f, 10.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        Clock::Instance().SetTimeScale(scale);
+        FrameLoop::Instance().Step(0);
+        const auto before = Ask("clock")["unix_ms"].get<std::int64_t>();
+        EXPECT_EQ(Ask("frames 60"), Json({{"ok", true}}));
+        const auto after = Ask("clock")["unix_ms"].get<std::int64_t>();
+        EXPECT_NEAR(static_cast<double>(after - before), 1000.0, 1.0);
+    }
+}
+
+TEST_F(DriverTest, NetworkForcesReachabilityAndAutoGivesTheDevicesOwnBack) {
+    const bool device = reachability::AnyReachable(reachability::SystemInterfaces());
+    struct Case {
+        const char* command;
+        std::optional<bool> forced;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"network off", false, false},
+        {"network auto", std::nullopt, device},
+        {"network on", true, true},
+        {"network auto", std::nullopt, device},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Ask(c.command), Json({{"ok", true}})) << c.command;
+        EXPECT_EQ(reachability::Forced(), c.forced) << c.command;
+        EXPECT_EQ(reachability::IsInternetReachable(), c.reachable) << c.command;
+    }
+    EXPECT_TRUE(Ask("network maybe").contains("error"));
+    EXPECT_EQ(reachability::Forced(), std::nullopt);
 }
 
 TEST_F(DriverTest, LogLinesComeBeforeTheAnswerOfTheirCommandInOrder) {

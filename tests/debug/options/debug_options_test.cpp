@@ -85,10 +85,21 @@ TEST(DebugOptions, StubSettingsReadAndWriteThroughText) {
         const char* text;
         std::function<bool()> holds;
     };
+    // Every switch both ways, so that one wired to another field (which reads back just as
+    // well) fails on one of the two.
     const Case cases[] = {
+        {"DebugBusiSwitch", "false", [] { return !Stub::DebugBusiSwitch; }},
         {"DebugBusiSwitch", "true", [] { return Stub::DebugBusiSwitch; }},
         {"DebugWXBind", "1", [] { return Stub::DebugWXBind; }},
+        {"DebugWXBind", "0", [] { return !Stub::DebugWXBind; }},
+        {"DebugLuckyDrawSwitch", "true", [] { return Stub::DebugLuckyDrawSwitch; }},
+        {"DebugLuckyDrawSwitch", "false", [] { return !Stub::DebugLuckyDrawSwitch; }},
         {"DebugWithdrawTipSwitch", "true", [] { return Stub::DebugSwitchOWTip; }},
+        {"DebugWithdrawTipSwitch", "false", [] { return !Stub::DebugSwitchOWTip; }},
+        {"DebugHasWithdraw3", "true", [] { return Stub::DebugHasWithdraw3; }},
+        {"DebugHasWithdraw3", "false", [] { return !Stub::DebugHasWithdraw3; }},
+        {"DebugOScore", "true", [] { return Stub::DebugOScore; }},
+        {"DebugOScore", "false", [] { return !Stub::DebugOScore; }},
         {"DebugSUCCCount", "-3", [] { return Stub::DebugSUCCCount == -3; }},
         {"DebugWithdraw3Limit", " 12 ", [] { return Stub::DebugWithdraw3Limit == 12; }},
         {"DebugWBPhase", "4", [] { return Stub::DebugWithdrawPopPhase == 4; }},
@@ -97,7 +108,9 @@ TEST(DebugOptions, StubSettingsReadAndWriteThroughText) {
         {"DebugSetLuckyScore", "7", [] { return Stub::DebugLuckyScore == 7; }},
         {"DebugSetNextLuckyScore", "9", [] { return Stub::DebugNextLuckyScore == 9; }},
         {"DebugFlowerSwitch", "true", [] { return Stub::DebugFlowerSwitch; }},
+        {"DebugFlowerSwitch", "false", [] { return !Stub::DebugFlowerSwitch; }},
         {"DebugVidadeSwitch", "false", [] { return !Stub::DebugVidadeSwitch; }},
+        {"DebugVidadeSwitch", "true", [] { return Stub::DebugVidadeSwitch; }},
         {"DebugTimeScale", "2.5", [] { return Clock::Instance().TimeScale() == 2.5f; }},
         {"DebugUserFlower", "0.25", [] { return UserMan::Instance().UserFlower() == 0.25f; }},
         {"DebugTargetFlower", "0.5", [] { return UserMan::Instance().TargetFlower() == 0.5f; }},
@@ -105,7 +118,7 @@ TEST(DebugOptions, StubSettingsReadAndWriteThroughText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(options.SetFromText(c.name, c.text), "");
-        EXPECT_TRUE(c.holds());
+        EXPECT_TRUE(c.holds()) << c.text;
     }
 }
 

@@ -129,6 +129,10 @@ TEST_F(DebugPanelTest, OptionsAnswerInDeclarationOrderAndRefuseWrongInput) {
     Must("option DebugVidadeAmount 8.8");
     EXPECT_EQ(OptionValue("DebugVidadeSwitch"), true);
     EXPECT_EQ(OptionValue("DebugVidadeAmount"), "8.8");
+    // A float answers as the number that was set, not as its nearest float's long decimals.
+    Must("option DebugUserFlower 0.02");
+    EXPECT_EQ(OptionValue("DebugUserFlower"), 0.02);
+    EXPECT_EQ(Must("options").dump().find("0.0199999"), std::string::npos);
     Must("option DebugSetLuckyData true");
     EXPECT_EQ(OptionValue("DebugSetLuckyData"), true);
     Must("option DebugSetLuckyData false");

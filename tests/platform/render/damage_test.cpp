@@ -205,6 +205,14 @@ TEST_F(DamageTest, RedrawingTheDamageGivesTheBytesOfAFullRedraw) {
         [&] {
             images[3]->SetColor({0, 0, 0, 0});
         },
+        // Far edges at a fraction past a pixel's centre (right at x = 20.7, bottom at
+        // y = 1000.7): that last column and row are drawn, so they are damage too.
+        [&] {
+            boxes[0]->SetAnchoredPosition({-589.3f, 9.3f});
+        },
+        [&] {
+            boxes[0]->SetAnchoredPosition({-589.3f, -90.7f});
+        },
     };
     SoftRenderer kept(kW, kH), fresh(kW, kH);
     kept.SetMaxThreads(3);

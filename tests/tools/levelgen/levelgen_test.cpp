@@ -44,12 +44,21 @@ TEST(LevelgenTest, EveryOutlineIsOpenAtTheTop) {
         EXPECT_TRUE(OpenAtTop(shape.mask)) << shape.name;
         EXPECT_GT(CellCount(shape.mask), 40) << shape.name;
     }
-    Mask hole{};
-    hole[0][3] = true;
-    EXPECT_FALSE(OpenAtTop(hole));
-    hole[0][3] = false;
-    hole[9][3] = true;
-    EXPECT_TRUE(OpenAtTop(hole));
+    // A column filled from the top down to each row, at each edge column: only the whole
+    // column has no gap under a ball; filled from each row to the bottom is always open.
+    for (const int column : {0, 3, kSize - 1}) {
+        for (int last = 0; last < kSize; ++last) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", row " + std::to_string(last));
+            Mask down{};
+            Mask up{};
+            for (int r = 0; r < kSize; ++r) {
+                down[r][column] = r <= last;
+                up[r][column] = r >= last;
+            }
+            EXPECT_EQ(OpenAtTop(down), last == kSize - 1);
+            EXPECT_TRUE(OpenAtTop(up));
+        }
+    }
 }
 
 struct TableRules {
