@@ -69,6 +69,19 @@ class AndroidProcess : public ::testing::Test {
         }
         return done();
     }
+    // Plays the first level with hint taps until Java's offer for it is open.
+    static bool PlayToTheOffer(ScriptProcess& p) {
+        for (int i = 0; i < 200 && p.Ask("state")["playing"].get<bool>(); ++i) {
+            const Json hint = Must(p, "hint")["hint"];
+            if (!hint.empty())
+                Must(p, "tap " + hint[0][0].dump() + " " + hint[0][1].dump());
+            p.Ask("until tappable 5");
+        }
+        return RunUntil(p, [&] {
+            const Json popups = p.Ask("state")["popups"];
+            return std::find(popups.begin(), popups.end(), "popup_combine_money") != popups.end();
+        });
+    }
     static void StartPlaying(ScriptProcess& p) {
         Must(p, "until popup:popup_guide_money 10");
         Must(p, "click popup_guide_money/btn_play");
@@ -85,18 +98,9 @@ TEST_F(AndroidProcess, PlaysALevelAndClaimsItsOfferOnTheJavaSdk) {
         ScriptProcess p(Args(), StderrFile());
         StartPlaying(p);
         EXPECT_EQ(Money(p), "256.64元");
-        for (int i = 0; i < 200 && p.Ask("state")["playing"].get<bool>(); ++i) {
-            const Json hint = Must(p, "hint")["hint"];
-            if (!hint.empty())
-                Must(p, "tap " + hint[0][0].dump() + " " + hint[0][1].dump());
-            p.Ask("until tappable 5");
-        }
         // Java's offer for the level, claimed plainly: Java raises its balance by 1.5 and says
         // so with "sync_amount"; the widget counts up to what Java then reports.
-        ASSERT_TRUE(RunUntil(p, [&] {
-            const Json popups = p.Ask("state")["popups"];
-            return std::find(popups.begin(), popups.end(), "popup_combine_money") != popups.end();
-        }));
+        ASSERT_TRUE(PlayToTheOffer(p));
         Must(p, "seconds 0.6");
         EXPECT_EQ(TextNamed(Must(p, "tree popup_combine_money")["tree"], "txt_money"), "1.87元");
         EXPECT_EQ(Money(p), "256.64元");
@@ -117,6 +121,27 @@ TEST_F(AndroidProcess, PlaysALevelAndClaimsItsOfferOnTheJavaSdk) {
     EXPECT_NE(text.find("--- Android::[getUserAmount]"), std::string::npos);
     EXPECT_EQ(text.find("WARNING"), std::string::npos) << "the VM reported JNI misuse";
     EXPECT_EQ(text.find("--- Android: "), std::string::npos) << "no JNI failure";
+}
+
+// The game quits right after a claim, its answers on their way from Java's thread: the VM is
+// stopped in order before the game's own state goes, so the run ends cleanly (under the sanitizers
+// too).
+TEST_F(AndroidProcess, QuittingWhileJavaIsStillAnsweringEndsCleanly) {
+    setenv("BALLBLOOM_JVM_OPTIONS", "-Xcheck:jni", 1);
+    {
+        ScriptProcess p(Args(), StderrFile());
+        StartPlaying(p);
+        ASSERT_TRUE(PlayToTheOffer(p));
+        Must(p, "seconds 0.6");
+        Must(p, "click popup_combine_money/btn_receive");
+        Must(p, "seconds 0.5");  // the popup closes and the claim goes to Java
+        Must(p, "quit");
+        EXPECT_EQ(p.Finish(), 0);
+    }
+    const std::string text = Stderr();
+    EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << "the VM reported JNI misuse";
+    EXPECT_EQ(text.find("--- Android: "), std::string::npos) << "nothing left inside at the end";
 }
 
 TEST_F(AndroidProcess, WithoutTheSdkClassesTheGamePlaysWithTheRewardLayerOff) {
