@@ -209,6 +209,9 @@ void GameWindow::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         HandleEvent(event);
     }
+    // Hiding and showing give one notice for the state the events leave: a restore can come as
+    // shown, minimised and restored in one burst, which must not resume, pause and resume.
+    SetPaused(_background || !_visible);
     SyncSize();
     // SDL turns the screen saver off by itself; the game's own setting decides instead.
     if (_screenSleepApplied != device::ScreenSleepRevision()) {
@@ -234,27 +237,28 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             _closeRequested = true;
             break;
+        // The system may stop the app right after these: they act at once.
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
+            _background = true;
             SetPaused(true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false);
+            _background = false;
+            SetPaused(!_visible);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _visible = false;
-                    SetPaused(true);
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     _visible = true;
                     _forceDraw = true;
-                    SetPaused(false);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     _forceDraw = true;

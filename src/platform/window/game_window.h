@@ -123,6 +123,7 @@ class GameWindow {
     WindowOverlay* _overlay = nullptr;
     bool _overlayDrawn = false;  // the frame on screen shows the overlay
     bool _visible = true;
+    bool _background = false;  // the system sent the app to the background
     bool _paused = false;
     bool _focused = true;
     bool _closeRequested = false;

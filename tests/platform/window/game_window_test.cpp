@@ -7,6 +7,7 @@
 
 #include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
+#include "platform/log/log.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/behaviour.h"
@@ -277,8 +278,30 @@ TEST_P(GameWindowTest, WindowEventsGiveTheAppsPauseAndFocusNotices) {
     PushAppEvent(SDL_APP_WILLENTERFOREGROUND);
     PushAppEvent(SDL_APP_DIDENTERFOREGROUND);
     window->PumpEvents();
+    // Showing settles once its burst of events is read, so its notice follows the focus ones.
     EXPECT_EQ(notices,
-              (std::vector<std::string>{"pause", "resume", "blur", "focus", "pause", "resume"}));
+              (std::vector<std::string>{"pause", "blur", "focus", "resume", "pause", "resume"}));
+}
+
+// Some window managers restore a minimised window as shown, minimised (a stale state) and
+// restored in one go: the game resumes once, and "app resumed" is logged once.
+TEST_P(GameWindowTest, ARestoreThatFlickersThroughMinimisedResumesOnce) {
+    std::vector<std::string> notices;
+    Node::Create("app")->AddComponent<NoticeRecorder>()->out = &notices;
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window->PumpEvents();
+    log::Capture capture;
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    window->PumpEvents();
+    window->PumpEvents();
+    EXPECT_FALSE(window->Paused());
+    EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume"}));
+    int resumed = 0;
+    for (const auto& line : capture.Lines())
+        resumed += line.text.find("app resumed") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(resumed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, GameWindowTest,
