@@ -43,7 +43,7 @@ void PopupToast::Show(const std::string& content, float startY, std::function<vo
                   if (Node* n = bodyRef.Get())
                       n->SetLocalPosition({0, y, 0});
               },
-              startY + kRise, kFadeInSeconds)
+              startY + kRise, kRiseSeconds)
         .SetTarget(body)
         .SetLifetime(life);
     To<float>(alphaGet, alphaSet, 1.0f, kFadeInSeconds).SetTarget(group).SetLifetime(life);

@@ -1,7 +1,8 @@
 #pragma once
 // The short message that rises and fades in the middle of the screen. Each Toast is its own
-// popup: it fades in while rising 100 units over 1 s, starts fading out at 1.5 s over 0.5 s and
-// closes itself when that fade ends (2 s after Show).
+// popup: it rises 100 units over 1 s, readable from its first frames (fully opaque after
+// 0.15 s), starts fading out at 1.5 s over 0.5 s and closes itself when that fade ends (2 s
+// after Show).
 #include <functional>
 #include <string>
 
@@ -14,9 +15,11 @@ namespace bb {
 
 class PopupToast : public ToastPopupBase {
   public:
-    static constexpr float kRise = 100;         // design units
-    static constexpr float kFadeInSeconds = 1;  // rise and fade-in
-    static constexpr float kHoldUntil = 1.5f;   // fade-out start, seconds after Show
+    static constexpr float kRise = 100;  // design units
+    static constexpr float kRiseSeconds = 1;
+    // A message faded in over the whole rise is half transparent for its first half second.
+    static constexpr float kFadeInSeconds = 0.15f;
+    static constexpr float kHoldUntil = 1.5f;  // fade-out start, seconds after Show
     static constexpr float kFadeOutSeconds = 0.5f;
 
     void OnCreateOver() override;

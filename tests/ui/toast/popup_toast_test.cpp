@@ -41,7 +41,13 @@ TEST_F(ToastTest, TheBodyRisesAndFadesInThenFadesOut) {
     auto* group = body->GetComponent<CanvasGroup>();
     EXPECT_EQ(group->Alpha(), 0);
     EXPECT_EQ(body->LocalPosition().y, 50);
-    Seconds(1.0);
+    // Readable from its first frames, while it still rises.
+    Seconds(0.1);
+    EXPECT_GT(group->Alpha(), 0.6f);
+    EXPECT_LT(body->LocalPosition().y, 100);
+    Seconds(0.1);
+    EXPECT_NEAR(group->Alpha(), 1, 1e-4);
+    Seconds(0.8);
     EXPECT_NEAR(group->Alpha(), 1, 1e-4);
     EXPECT_NEAR(body->LocalPosition().y, 150, 1e-3);
     Seconds(0.75);
