@@ -13,7 +13,8 @@ namespace bb {
 namespace {
 
 constexpr const char* kRingSprite = "ui_common/panel";
-constexpr Color kRingColour{1.0f, 0.82f, 0.23f, 1.0f};  // gold
+// Below this the button's own image hides nothing of the halo behind its label.
+constexpr float kBarePlateAlpha = 0.5f;
 // What a mouse player presses, most wanted first.
 // The money popups' primary claim is btn_reward (the video), their opening step btn_reward2.
 constexpr const char* kDefaultNames[] = {"btn_play",  "btn_get", "btn_reward2",  "btn_reward",
@@ -26,6 +27,21 @@ void CollectButtons(Node* node, std::vector<Node*>& out) {
         if (child->GetComponent<Button>() != nullptr)
             out.push_back(child.get());
         CollectButtons(child.get(), out);
+    }
+}
+
+float Luminance(Color c) {
+    const auto channel = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+void CollectLabels(Node* node, std::vector<Text*>& out) {
+    for (const auto& child : node->Children()) {
+        if (auto* text = child->GetComponent<Text>())
+            out.push_back(text);
+        CollectLabels(child.get(), out);
     }
 }
 
@@ -72,6 +88,37 @@ void PopupFocus::OnDisable() {
     _keyListener = _pointerListener = 0;
     if (Node* ring = _ring.Get())
         ring->SetActive(false);
+    KeepLabelsReadable(nullptr);
+    _labelsFor = NodeRef();
+}
+
+float PopupFocus::Contrast(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void PopupFocus::KeepLabelsReadable(Node* button) {
+    for (const Recoloured& r : _recoloured) {
+        if (Text* text = r.text.Get())
+            text->SetColor(r.authored);
+    }
+    _recoloured.clear();
+    if (button == nullptr)
+        return;
+    const auto* plate = button->GetComponent<Image>();
+    if (plate != nullptr && plate->GetColor().a >= kBarePlateAlpha)
+        return;
+    std::vector<Text*> labels;
+    CollectLabels(button, labels);
+    for (Text* text : labels) {
+        const Color authored = text->GetColor();
+        if (Contrast(authored, RING_COLOUR) >= MIN_LABEL_CONTRAST)
+            continue;
+        Color dark = LABEL_ON_RING;
+        dark.a = authored.a;
+        text->SetColor(dark);
+        _recoloured.push_back({ComponentRef<Text>(text), authored});
+    }
 }
 
 std::vector<Node*> PopupFocus::Buttons(const PopupBase& popup) {
@@ -128,6 +175,8 @@ void PopupFocus::PlaceRing() {
     if (focus == nullptr || !_keyboard) {
         if (ring != nullptr)
             ring->SetActive(false);
+        KeepLabelsReadable(nullptr);
+        _labelsFor = NodeRef();
         return;
     }
     Node* parent = focus->Parent();
@@ -157,11 +206,15 @@ void PopupFocus::PlaceRing() {
         // A slow glow, so the eye finds it.
         const float pulse =
             0.5f + 0.5f * std::sin(static_cast<float>(Clock::Instance().Time()) * 5);
-        Color c = kRingColour;
+        Color c = RING_COLOUR;
         c.a = 0.7f + 0.3f * pulse;
         image->SetColor(c);
     }
     ring->SetActive(true);
+    if (_labelsFor.Get() != focus) {
+        KeepLabelsReadable(focus);
+        _labelsFor = NodeRef(focus);
+    }
 }
 
 bool PopupFocus::RingShown() const {
