@@ -341,10 +341,12 @@ void TamselBusiSDKStub::WXUnbind() {
 // Without the SDK there are no web pages to open: the game's own pages, written for the offline
 // game, come with its assets.
 void TamselBusiSDKStub::OpenPrivacy() {
-    net::OpenLocalPage(install::AssetRoot() / kPrivacyPage);
+    if (!net::OpenLocalPage(install::AssetRoot() / kPrivacyPage))
+        SimToast(kPrivacyNotOpenedToast);
 }
 void TamselBusiSDKStub::OpenUserService() {
-    net::OpenLocalPage(install::AssetRoot() / kTermsPage);
+    if (!net::OpenLocalPage(install::AssetRoot() / kTermsPage))
+        SimToast(kTermsNotOpenedToast);
 }
 void TamselBusiSDKStub::OpenFeedback() {
     log::Info("{} SDK打开意见反馈页面", TAG);

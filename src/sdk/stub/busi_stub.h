@@ -90,9 +90,13 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     // Sends the SDK's "toast" message with `text` (the pages only the SDK has say so).
     static void SimToast(std::string_view text);
 
-    static constexpr std::string_view kWithdrawPageToast = "提现页面由SDK提供";
-    static constexpr std::string_view kVidadePageToast = "福卡页面由SDK提供";
-    static constexpr std::string_view kFeedbackPageToast = "意见反馈页面由SDK提供";
+    // What a player reads where a page exists only with the SDK: not open yet, in their words.
+    static constexpr std::string_view kWithdrawPageToast = "提现功能暂未开放，敬请期待";
+    static constexpr std::string_view kVidadePageToast = "福卡活动暂未开放，敬请期待";
+    static constexpr std::string_view kFeedbackPageToast = "意见反馈暂未开放，敬请期待";
+    // The game's own pages could not be handed to a browser.
+    static constexpr std::string_view kPrivacyNotOpenedToast = "未找到浏览器，无法打开隐私政策";
+    static constexpr std::string_view kTermsNotOpenedToast = "未找到浏览器，无法打开用户协议";
     // The game's own pages, under the asset folder.
     static constexpr const char* kPrivacyPage = "docs/privacy.html";
     static constexpr const char* kTermsPage = "docs/terms.html";
