@@ -11,6 +11,7 @@
 #include "game/flow/controller/game_controller.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
+#include "platform/loop/routine.h"
 #include "platform/text/format.h"
 #include "player/user_man.h"
 #include "sdk/core/tamsel_sdk.h"
@@ -255,17 +256,54 @@ void DebugOptions::SetDebugTimeScale(float scale) {
     Clock::Instance().SetTimeScale(scale);
 }
 
+namespace {
+
+// The board takes taps again: the merge is over and the level still in play.
+bool BoardAtRest(const GameController& controller) {
+    const Grid* grid = controller.GetGrid();
+    return controller.IsPlayingState() && grid && grid->EnableClick();
+}
+
+// A win pressed during a merge waits for it: ending the level under a running merge would end
+// it a second time when the merge finds no move left.
+Routine WinWhenTheMergeEnds() {
+    while (true) {
+        GameController* controller = GameController::Instance();
+        if (!controller || !controller->IsPlayingState()) {
+            log::Info("debug: the level ended with its merge, the pending win is dropped");
+            co_return;
+        }
+        if (BoardAtRest(*controller))
+            break;
+        co_await WaitNextFrame{};
+    }
+    log::Info("debug: the merge has ended, the pending win ends the level");
+    GameController::Instance()->DebugSetGameWin();
+}
+
+RoutineHandle& PendingWin() {
+    static RoutineHandle pending;
+    return pending;
+}
+
+}  // namespace
+
 bool DebugOptions::DebugGameWin() {
     GameController* controller = GameController::Instance();
     if (!controller) {
         log::Info("debug: no level controller yet, win ignored");
         return false;
     }
-    // A merge still running would end the level a second time when it finds no move left.
-    const Grid* grid = controller->GetGrid();
-    if (!controller->IsPlayingState() || !grid || !grid->EnableClick()) {
-        log::Info("debug: no level in play or a merge is running, win ignored");
+    if (!controller->IsPlayingState() || !controller->GetGrid()) {
+        log::Info("debug: no level in play, win ignored");
         return false;
+    }
+    if (!BoardAtRest(*controller)) {
+        if (!PendingWin().IsRunning()) {
+            log::Info("debug: a merge is running, the win follows when it ends");
+            PendingWin() = controller->StartRoutine(WinWhenTheMergeEnds());
+        }
+        return true;
     }
     controller->DebugSetGameWin();
     return true;

@@ -74,8 +74,8 @@ class DebugOptions {
     // ---- the properties and actions behind the table
     static float DebugTimeScale();
     static void SetDebugTimeScale(float scale);
-    // Ends the level in play at once as if the board were cleared; false (one log line) when
-    // no level is in play or a merge is still running.
+    // Ends the level in play as if the board were cleared: at once, or when the merge that is
+    // running ends (one log line says so). False (one log line) when no level is in play.
     static bool DebugGameWin();
     static bool DebugSetLuckyData();
     // On: a lucky draw pending with a ten-minute countdown; off: none.
