@@ -209,9 +209,7 @@ void GameWindow::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         HandleEvent(event);
     }
-    // Hiding and showing give one notice for the state the events leave: a restore can come as
-    // shown, minimised and restored in one burst, which must not resume, pause and resume.
-    SetPaused(_background || !_visible);
+    SettlePause();
     SyncSize();
     // SDL turns the screen saver off by itself; the game's own setting decides instead.
     if (_screenSleepApplied != device::ScreenSleepRevision()) {
@@ -253,6 +251,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _visible = false;
+                    SetPaused(true);  // at once: the save must not wait
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -265,9 +264,11 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.Reset();  // a release outside the window never arrives
+                    SettlePause();
                     SetFocused(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SettlePause();
                     SetFocused(true);
                     break;
                 default:
@@ -299,6 +300,12 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// Hiding pauses at once; showing resumes once the events read so far agree: a restore can
+// come as shown, minimised and restored in one burst, which must not resume, pause and resume.
+void GameWindow::SettlePause() {
+    SetPaused(_background || !_visible);
 }
 
 // The app's pause and focus notices, once per change: window systems repeat some of these

@@ -105,6 +105,7 @@ class GameWindow {
     GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> sdl,
                std::unique_ptr<SurfaceRenderer> surface);
     void HandleEvent(const SDL_Event& event);
+    void SettlePause();
     void SyncSize();
     Renderer& Output();
     void DrawNow();

@@ -278,9 +278,8 @@ TEST_P(GameWindowTest, WindowEventsGiveTheAppsPauseAndFocusNotices) {
     PushAppEvent(SDL_APP_WILLENTERFOREGROUND);
     PushAppEvent(SDL_APP_DIDENTERFOREGROUND);
     window->PumpEvents();
-    // Showing settles once its burst of events is read, so its notice follows the focus ones.
     EXPECT_EQ(notices,
-              (std::vector<std::string>{"pause", "blur", "focus", "resume", "pause", "resume"}));
+              (std::vector<std::string>{"pause", "resume", "blur", "focus", "pause", "resume"}));
 }
 
 // Some window managers restore a minimised window as shown, minimised (a stale state) and
