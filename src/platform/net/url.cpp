@@ -54,7 +54,7 @@ bool IsWebUrl(std::string_view url) {
 
 namespace {
 
-bool Spawn(std::string address) {
+bool Spawn(std::string address, std::function<void()> failed = {}) {
     std::string program;
     {
         std::lock_guard lock(OpenerMutex());
@@ -67,10 +67,16 @@ bool Spawn(std::string address) {
         log::Warning("open url: could not start {} (error {})", program, rc);
         return false;
     }
-    // Reap the child when it ends so it never lingers as a zombie; nobody waits on the result.
-    std::thread([pid] {
+    // Reap the child when it ends so it never lingers as a zombie; only a failure is told.
+    std::thread([pid, program, failed = std::move(failed)] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid)
+            return;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            log::Warning("open url: {} could not open the page (status {})", program, status);
+            if (failed)
+                failed();
+        }
     }).detach();
     return true;
 }
@@ -101,15 +107,19 @@ bool OpenUrl(std::string_view url) {
     return Spawn(std::string(url));
 }
 
-bool OpenLocalPage(const std::filesystem::path& file) {
+bool OpenLocalPage(const std::filesystem::path& file, std::function<void()> notOpened) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     const std::string text = absolute.string();
+    bool opened = false;
     if (ec || HasUnsafeUrlCharacter(text) || !std::filesystem::is_regular_file(absolute, ec)) {
         log::Warning("open page refused, no such packaged page: \"{}\"", text.substr(0, 200));
-        return false;
+    } else {
+        opened = Spawn(FileAddress(text), notOpened);
     }
-    return Spawn(FileAddress(text));
+    if (!opened && notOpened)
+        notOpened();
+    return opened;
 }
 
 void SetUrlOpenerProgram(std::string program) {

@@ -19,8 +19,10 @@ bool OpenUrl(std::string_view url);
 
 // Opens a page packaged with the game (an existing regular file) in the system browser, as
 // file:// of its absolute path. False (one log line) for a missing file or a path with control
-// characters, or when the program could not be started.
-bool OpenLocalPage(const std::filesystem::path& file);
+// characters, or when the program could not be started. `notOpened`, when given, is called
+// then, and also later when the opener program ends in failure (no browser to hand the page
+// to); that later call comes from another thread.
+bool OpenLocalPage(const std::filesystem::path& file, std::function<void()> notOpened = {});
 
 // Replaces the opener program (an executable looked up on PATH, or a path); tests point it at a
 // recorder, headless runs may point it at "true". An empty name restores xdg-open.

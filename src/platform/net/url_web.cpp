@@ -65,7 +65,9 @@ bool OpenUrl(std::string_view url) {
     return true;
 }
 
-bool OpenLocalPage(const std::filesystem::path& file) {
+namespace {
+
+bool OpenPageInTab(const std::filesystem::path& file) {
     const std::string text = file.string();
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
@@ -84,6 +86,15 @@ bool OpenLocalPage(const std::filesystem::path& file) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool OpenLocalPage(const std::filesystem::path& file, std::function<void()> notOpened) {
+    const bool opened = OpenPageInTab(file);
+    if (!opened && notOpened)
+        notOpened();
+    return opened;
 }
 
 // A page has no opener program: links always go to the browser itself.

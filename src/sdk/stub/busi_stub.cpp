@@ -340,13 +340,14 @@ void TamselBusiSDKStub::WXUnbind() {
 
 // Without the SDK there are no web pages to open: the game's own pages, written for the offline
 // game, come with its assets.
+// A page no browser opened says so (the opener may tell from its own thread: the toast message
+// is queued for the main thread then).
 void TamselBusiSDKStub::OpenPrivacy() {
-    if (!net::OpenLocalPage(install::AssetRoot() / kPrivacyPage))
-        SimToast(kPrivacyNotOpenedToast);
+    net::OpenLocalPage(install::AssetRoot() / kPrivacyPage,
+                       [] { SimToast(kPrivacyNotOpenedToast); });
 }
 void TamselBusiSDKStub::OpenUserService() {
-    if (!net::OpenLocalPage(install::AssetRoot() / kTermsPage))
-        SimToast(kTermsNotOpenedToast);
+    net::OpenLocalPage(install::AssetRoot() / kTermsPage, [] { SimToast(kTermsNotOpenedToast); });
 }
 void TamselBusiSDKStub::OpenFeedback() {
     log::Info("{} SDK打开意见反馈页面", TAG);
