@@ -15,6 +15,11 @@ void UIUserMoneyInfo::OnCreateOver() {
     _btnWithdraw = FindUI<Button*>("btn_withdraw");
     _icon = FindUI<Image*>("icon");
     _canvasMoney = FindUI<Node*>("canvas_money");
+    _txtGain = FindUI<Text*>("txt_gain");
+    if (Text* gain = _txtGain.Get()) {
+        _gainHome = gain->GetNode()->LocalPosition();
+        gain->GetNode()->SetActive(false);
+    }
     if (Node* canvas = _canvasMoney.Get()) {
         DrawingLayer* layer = canvas->GetComponent<DrawingLayer>();
         if (!layer)
@@ -38,6 +43,7 @@ void UIUserMoneyInfo::Init() {
 void UIUserMoneyInfo::Dispose() {
     _countUp.Kill();
     _scaleSeq.Kill();
+    _gainShow.Kill();
     ViewBase::Dispose();
 }
 
@@ -52,7 +58,40 @@ void UIUserMoneyInfo::SetMoneyText(float value) {
         text->SetText(FormatF2(value) + "元");
 }
 
+std::string UIUserMoneyInfo::GainText(float amount) {
+    return "+" + FormatF2(amount) + "元";
+}
+
+void UIUserMoneyInfo::ShowGain(float amount) {
+    Text* text = _txtGain.Get();
+    Node* node = text ? text->GetNode() : nullptr;
+    CanvasGroup* group = node ? node->GetComponent<CanvasGroup>() : nullptr;
+    if (!node || !group)
+        return;
+    // A credit that comes while the last one still rises takes its place.
+    _gainShow.Kill();
+    text->SetText(GainText(amount));
+    node->SetLocalPosition(_gainHome);
+    group->SetAlpha(0);
+    node->SetActive(true);
+    Vec3 top = _gainHome;
+    top.y += kGainRise;
+    NodeRef ref(node);
+    _gainShow = NewSequence();
+    _gainShow.Append(bb::LocalMove(node, top, kGainRiseSeconds).SetEase(Ease::OutQuad))
+        .Join(bb::Fade(group, 1, kGainFadeInSeconds))
+        .Insert(kGainFadeInSeconds + kGainHoldSeconds, bb::Fade(group, 0, kGainFadeOutSeconds))
+        .AppendCallback([ref] {
+            if (Node* n = ref.Get())
+                n->SetActive(false);
+        });
+    _gainShow.SetLifetime(node->Weak());
+}
+
 void UIUserMoneyInfo::UpdateUserMoney(float value) {
+    if (_shownValue && value > *_shownValue)
+        ShowGain(value - *_shownValue);
+    _shownValue = value;
     // Finishing the old count-up records its target as the last value and keeps it from
     // overwriting the new balance on its next step.
     _countUp.Kill(true);

@@ -2,7 +2,11 @@
 // The balance widget of the main window: the balance in yuan, its withdraw button and the
 // red packet icon the flying red packet starts from. A higher balance counts up over 1 s; a
 // lower or equal one is shown at once. Around a red packet landing the balance text swells on
-// a drawing layer raised above the rest of the screen.
+// a drawing layer raised above the rest of the screen. Every credit after the first balance
+// names its amount: "+1.06元" rises in gold from the balance and fades.
+#include <optional>
+#include <string>
+
 #include "framework/core/component_ref.h"
 #include "framework/ui/view_base.h"
 #include "platform/scene/canvas_group.h"
@@ -21,6 +25,14 @@ class UIUserMoneyInfo : public ViewBase {
     static constexpr float kPopShrinkSeconds = 0.5f;
     // Above the popup layer, which draws at order 0.
     static constexpr int kRaisedSortingOrder = 100;
+    static constexpr float kGainRise = 64;  // design units: it stays below the top edge
+    static constexpr float kGainRiseSeconds = 1.2f;
+    static constexpr float kGainFadeInSeconds = 0.12f;
+    static constexpr float kGainHoldSeconds = 1.0f;  // fully shown before its fade
+    static constexpr float kGainFadeOutSeconds = 0.5f;
+
+    // "+1.06元": the text a credit of `amount` yuan rises with.
+    static std::string GainText(float amount);
 
     void OnCreateOver() override;
     // Wires the withdraw button and takes over the balance handler of Vendor, which answers at
@@ -43,10 +55,12 @@ class UIUserMoneyInfo : public ViewBase {
     bool IsCountingUp() const { return _countUp.IsActive(); }
     bool IsPopping() const { return _scaleSeq.IsActive(); }
     bool IsRaised() const;
+    bool IsShowingGain() const { return _gainShow.IsActive(); }
 
   protected:
     void SetMoneyText(float value);
     void RaiseLayer(bool raised);
+    void ShowGain(float amount);
 
     NodeRef _root;
     ComponentRef<Text> _txtMoney;
@@ -54,8 +68,14 @@ class UIUserMoneyInfo : public ViewBase {
     ComponentRef<Image> _icon;
     NodeRef _canvasMoney;
     ComponentRef<DrawingLayer> _layer;
+    ComponentRef<Text> _txtGain;
+    Vec3 _gainHome;
 
     float _lastValue = 0;
+    // The balance on screen now; a credit is a rise above it. The first balance, answered at
+    // start-up, is what the player has, not a credit.
+    std::optional<float> _shownValue;
+    SequenceHandle _gainShow;
     TweenHandle _countUp;
     SequenceHandle _scaleSeq;
     // The layer's authored state, restored when it is lowered.
