@@ -118,6 +118,7 @@ void PopupCombineMoneyLite::OnCreateOver() {
     root = FindUI<Node*>("root");
     txtMoney = FindUI<Text*>("txt_money");
     txtRestInfo = FindUI<Text*>("txt_rest_info");
+    restPanel = FindUI<Node*>("rest_panel");
     btnReward = FindUI<Button*>("btn_reward");
     btnReceive = FindUI<Button*>("btn_receive");
     antiAddictive = FindUI<Node*>("anti_addictive");
@@ -146,6 +147,14 @@ void PopupCombineMoneyLite::InitWithData(const RedpacketData& data) {
     }
     if (Node* anti = antiAddictive.Get())
         anti->SetActive(config.antiMode);
+    ShowRestPanelWithItsLine();
+}
+
+void PopupCombineMoneyLite::ShowRestPanelWithItsLine() {
+    Node* panel = restPanel.Get();
+    Text* info = txtRestInfo.Get();
+    if (panel && info)
+        panel->SetActive(info->GetNode()->ActiveSelf());
 }
 
 void PopupCombineMoneyLite::OnReceive() {

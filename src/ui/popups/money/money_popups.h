@@ -79,9 +79,14 @@ class PopupCombineMoneyLite : public OfferPopup {
     NodeRef root;
     ComponentRef<Text> txtMoney;
     ComponentRef<Text> txtRestInfo;
+    // The dark plate behind the rest line: it shows only with the line.
+    NodeRef restPanel;
     ComponentRef<Button> btnReward;
     ComponentRef<Button> btnReceive;
     NodeRef antiAddictive;
+
+  private:
+    void ShowRestPanelWithItsLine();
 };
 
 class PopupHuanChongMoney : public OfferPopup {
