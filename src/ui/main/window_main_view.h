@@ -35,7 +35,7 @@ class WindowMainView : public WindowBase {
     static constexpr const char* kRedPacketClip = "start";
     static constexpr float kMoneyPopDelay = 0.8f;
     static constexpr float kGoalPulseScale = 1.16f;
-    static constexpr float kGoalStampHold = 1.2f;  // seconds fully shown
+    static constexpr float kGoalStampHold = 2.6f;  // seconds fully shown: long enough to read
 
     // Avatar states.
     static constexpr int ICON_NONE = 0;
