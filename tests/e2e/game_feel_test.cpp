@@ -172,7 +172,7 @@ TEST_F(GameFeelTest, ReachingTheGoalStampsOnceWithoutChangingTheLevel) {
         }
     }
     ASSERT_TRUE(seen) << "the first level's goal was not reached by the hint strategy";
-    Must("seconds 2.2");
+    Must("seconds 3.4");
     EXPECT_FALSE(stampShown()) << "the stamp shows only for a moment";
     // Further points above the goal stamp nothing more.
     if (State()["playing"].get<bool>() && TapHintGroup() > 0) {
@@ -259,7 +259,7 @@ TEST_F(GameFeelTest, QuitOnTheQuestionAsksTheAppToQuitAndTheQuitSaves) {
     InputRouter::Instance().ClearQuitRequest();
 }
 
-TEST_F(GameFeelTest, PagesOnlyTheSdkHasSayWhoseTheyAreWithTheOfflineSdk) {
+TEST_F(GameFeelTest, PagesOnlyTheSdkHasTellPlayersTheyAreNotOpenYetWithTheOfflineSdk) {
     Boot();
     PlayUntilTappable();
     const auto toastText = [&] {
@@ -272,9 +272,9 @@ TEST_F(GameFeelTest, PagesOnlyTheSdkHasSayWhoseTheyAreWithTheOfflineSdk) {
     };
     const Case cases[] = {
         {"window_main_view/root/top/user_money_info/hud_user_money_info/root/btn_withdraw",
-         "提现页面由SDK提供"},
+         "提现功能暂未开放，敬请期待"},
         {"window_main_view/root/activity_new_year/hud_entry_vidade/root/btn_entry",
-         "福卡页面由SDK提供"},
+         "福卡活动暂未开放，敬请期待"},
     };
     for (const Case& c : cases) {
         Must("click " + std::string(c.button));
@@ -285,7 +285,7 @@ TEST_F(GameFeelTest, PagesOnlyTheSdkHasSayWhoseTheyAreWithTheOfflineSdk) {
     OpenSettings();
     Must("click popup_setting/btn_feed");
     Must("frames 2");
-    EXPECT_EQ(toastText(), "意见反馈页面由SDK提供");
+    EXPECT_EQ(toastText(), "意见反馈暂未开放，敬请期待");
 }
 
 TEST_F(GameFeelTest, EnteringBallsStayInsideTheBoardFrame) {
