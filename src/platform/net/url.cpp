@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/log/log.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/net/main_thread_queue.h"
 #include "platform/net/web_address.h"
 
 extern char** environ;
@@ -54,6 +56,15 @@ bool IsWebUrl(std::string_view url) {
 
 namespace {
 
+// Failures the reaper threads find, run on the main thread in the frame loop's update phase.
+MainThreadQueue& FailureQueue() {
+    static MainThreadQueue queue;
+    static const int hook =
+        FrameLoop::Instance().AddPhaseHook(Phase::Update, [] { FailureQueue().Drain(); });
+    (void)hook;
+    return queue;
+}
+
 bool Spawn(std::string address, std::function<void()> failed = {}) {
     std::string program;
     {
@@ -68,14 +79,15 @@ bool Spawn(std::string address, std::function<void()> failed = {}) {
         return false;
     }
     // Reap the child when it ends so it never lingers as a zombie; only a failure is told.
-    std::thread([pid, program, failed = std::move(failed)] {
+    MainThreadQueue& failures = FailureQueue();  // hooked here, on the main thread
+    std::thread([pid, program, &failures, failed = std::move(failed)] {
         int status = 0;
         if (waitpid(pid, &status, 0) != pid)
             return;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             log::Warning("open url: {} could not open the page (status {})", program, status);
             if (failed)
-                failed();
+                failures.Post(failed);
         }
     }).detach();
     return true;

@@ -21,7 +21,7 @@ bool OpenUrl(std::string_view url);
 // file:// of its absolute path. False (one log line) for a missing file or a path with control
 // characters, or when the program could not be started. `notOpened`, when given, is called
 // then, and also later when the opener program ends in failure (no browser to hand the page
-// to); that later call comes from another thread.
+// to); always on the main thread, the later call in a frame's update phase.
 bool OpenLocalPage(const std::filesystem::path& file, std::function<void()> notOpened = {});
 
 // Replaces the opener program (an executable looked up on PATH, or a path); tests point it at a

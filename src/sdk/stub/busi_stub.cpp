@@ -340,8 +340,7 @@ void TamselBusiSDKStub::WXUnbind() {
 
 // Without the SDK there are no web pages to open: the game's own pages, written for the offline
 // game, come with its assets.
-// A page no browser opened says so (the opener may tell from its own thread: the toast message
-// is queued for the main thread then).
+// A page no browser opened says so.
 void TamselBusiSDKStub::OpenPrivacy() {
     net::OpenLocalPage(install::AssetRoot() / kPrivacyPage,
                        [] { SimToast(kPrivacyNotOpenedToast); });

@@ -107,7 +107,8 @@ void PopupSetting::OnBulletScreenChanged(bool value) {
 
 void PopupSetting::OpenLicencesPage() {
     // The game's own page, from the same copyright file as the package's.
-    net::OpenLocalPage(install::AssetRoot() / kLicencesPage);
+    net::OpenLocalPage(install::AssetRoot() / kLicencesPage,
+                       [] { UIMan::Instance().Toast(kLicencesNotOpenedToast); });
 }
 
 void PopupSetting::OnOpenPrivacy() {

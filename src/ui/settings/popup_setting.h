@@ -20,6 +20,7 @@ class PopupSetting : public PopupBase {
     static constexpr const char* kToastLoggedOut = "您已成功退出登录";
     // The open-source licences page (开源许可) under the asset folder.
     static constexpr const char* kLicencesPage = "docs/licences.html";
+    static constexpr const char* kLicencesNotOpenedToast = "未找到浏览器，无法打开开源许可";
     static void OpenLicencesPage();
 
     void OnCreateOver() override;

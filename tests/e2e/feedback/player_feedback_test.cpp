@@ -164,6 +164,7 @@ TEST_F(PlayerFeedback, TheGamesPagesSayWhenNoBrowserOpensThem) {
         // No opener program at all, and one that finds no browser (it ends in failure).
         {"/nonexistent/xdg-open", "btn_privacy", "未找到浏览器，无法打开隐私政策"},
         {"false", "btn_services", "未找到浏览器，无法打开用户协议"},
+        {"false", "btn_licences", "未找到浏览器，无法打开开源许可"},
         {"true", "btn_privacy", ""},
     };
     for (const Case& c : cases) {
