@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: scripts/web.sh packages|deps|check|build|serve|test
+# The web build: scripts/web.sh packages|deps|check|build|publish|serve|test
 #   packages  installs only what needs root, each one when it is missing: Debian's emscripten and
 #          the tools below, deb-src lines for the libraries' source packages, chromium, and node
 #          and npm where the machine has none (root can run this once for a user without sudo).
@@ -11,13 +11,19 @@
 #          node (the http client against a local server, the packaged font's glyphs) and in
 #          Debian's headless chromium, installed when missing (audio after the first click,
 #          fetch, links and packaged pages opening in new tabs, no console errors).
-#   build  configures the game for the browser in build/web against that prefix and builds the
-#          page: build/web/src/app/ballbloom.{html,js,wasm,data} and favicon.png.
-#   serve  serves the built page on 127.0.0.1 (port: the argument, else 8080), gzipped.
-#   test   plays the built page in chromium ($BB_CHROMIUM, else chromium on PATH, else Debian's,
-#          installed here), driven by puppeteer-core at the version tests/web pins (installed with
-#          the machine's npm into a cache folder outside the clone); with an argument, also writes
-#          a screenshot there.
+#   build  configures the game for the browser in build/web against that prefix and builds both
+#          pages from the same objects: the development page (debug panel, automation from the
+#          console) in build/web/src/app/ballbloom.{html,js,wasm,data}, and the players' page
+#          as published in build/web/site (see publish).
+#   publish  builds only the players' page: no debug panel, no automation, files named by their
+#          contents, a web app manifest and a service worker, in build/web/site.
+#   serve  serves the development page on 127.0.0.1 (port: the argument, else 8080), gzipped;
+#          `serve --player [port]` serves build/web/site.
+#   test   plays the development page in chromium ($BB_CHROMIUM, else chromium on PATH, else
+#          Debian's, installed here), driven by puppeteer-core at the version tests/web pins
+#          (installed with the machine's npm into a cache folder outside the clone), with an
+#          argument also writing a screenshot there; then the players' page: a broken download
+#          and its retry, level 1 played, and a reload with the network cut.
 # With every library cached and nothing missing, build, check and test touch no network but the
 # page's own loopback server.
 # Emscripten's own ports fetch their sources from the internet, so none of them is used.
@@ -363,10 +369,11 @@ configure_web() {
 }
 
 page_dir=$root/build/web/src/app
+site_dir=$root/build/web/site
 
 need_page() {
-  if [ ! -f "$page_dir/ballbloom.html" ]; then
-    log "no page in $page_dir: run scripts/web.sh build first"
+  if [ ! -f "$page_dir/ballbloom.html" ] || [ ! -f "$site_dir/index.html" ]; then
+    log "no pages in $page_dir and $site_dir: run scripts/web.sh build first"
     exit 1
   fi
 }
@@ -406,13 +413,19 @@ install_browser_test() {
 
 case $cmd in
   serve)
+    dir=$page_dir
+    if [ "${1:-}" = --player ]; then
+      dir=$site_dir
+      shift
+    fi
     need_page
-    log "serving $page_dir (Ctrl-C stops)"
-    exec python3 "$root/scripts/web_serve.py" "$page_dir" "${1:-8080}" ;;
+    log "serving $dir (Ctrl-C stops)"
+    exec python3 "$root/scripts/web_serve.py" "$dir" "${1:-8080}" ;;
   test)
     need_page
     install_browser_test
-    NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/browser_test.mjs" "$page_dir" "$@" ;;
+    NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/browser_test.mjs" "$page_dir" "$@"
+    NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/player_page_test.mjs" "$site_dir" "$page_dir" ;;
   packages)
     install_toolchain
     enable_sources
@@ -433,8 +446,12 @@ case $cmd in
   build)
     ensure_prefix
     configure_web "$@"
-    cmake --build "$root/build/web" -j "$jobs" --target ballbloom ;;
+    cmake --build "$root/build/web" -j "$jobs" --target ballbloom ballbloom_player ;;
+  publish)
+    ensure_prefix
+    configure_web "$@"
+    cmake --build "$root/build/web" -j "$jobs" --target ballbloom_player ;;
   *)
-    echo "usage: scripts/web.sh packages|deps|check|build [cmake arguments]|serve [port]|test [screenshot.png]" >&2
+    echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]" >&2
     exit 2 ;;
 esac

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Serves the web build on 127.0.0.1: web_serve.py DIR [PORT] (0 or none: any free port).
+"""Serves the web build on 127.0.0.1: web_serve.py [--log] DIR [PORT] (0 or none: any free port).
 
 Files go out gzipped when the browser takes it (compressed once per file version, kept in
 memory), with their uncompressed size in X-Raw-Length for the loading bar. "/" is the game's
-page. The first line on standard output is the page's address.
+page (index.html, else ballbloom.html). Files named by their contents (name.<12 hex>.ext) may be
+kept by the browser for a year without asking again; everything else carries an ETag and is
+revalidated (304 when unchanged). The first line on standard output is the page's address;
+with --log every answer is also written to standard error as "METHOD PATH STATUS BYTES".
 """
 import gzip
+import hashlib
+import re
 import http.server
 import os
 import sys
@@ -19,7 +24,10 @@ TYPES = {
     ".png": "image/png",
     ".ttf": "font/ttf",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".css": "text/css; charset=utf-8",
 }
+HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 # Already compressed: sent as they are.
 STORED = {".png"}
 
@@ -28,6 +36,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     cache = {}
     lock = threading.Lock()
+    log_answers = False
 
     def log_message(self, fmt, *args):
         pass
@@ -41,7 +50,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def answer(self, head):
         path = self.path.split("?", 1)[0].split("#", 1)[0]
         if path == "/":
-            path = "/ballbloom.html"
+            index = os.path.join(self.root, "index.html")
+            path = "/index.html" if os.path.isfile(index) else "/ballbloom.html"
         parts = [p for p in path.split("/") if p]
         if any(p in ("..", ".") or p.startswith(".") for p in parts):
             self.send_error(404)
@@ -55,6 +65,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(file, "rb") as f:
             raw = f.read()
         body = raw
+        tag = '"' + hashlib.sha256(raw).hexdigest()[:16] + '"'
+        immutable = bool(HASHED.search(file))
+        if not immutable and tag in self.headers.get("If-None-Match", ""):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            self.logged(304, 0)
+            return
         gzipped = "gzip" in self.headers.get("Accept-Encoding", "") and ext not in STORED
         if gzipped:
             key = (file, stat.st_mtime_ns, stat.st_size)
@@ -68,21 +87,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", TYPES[ext])
         self.send_header("Content-Length", str(len(body)))
         self.send_header("X-Raw-Length", str(len(raw)))
-        self.send_header("Cache-Control", "no-cache")
+        if immutable:
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("ETag", tag)
         if gzipped:
             self.send_header("Content-Encoding", "gzip")
             self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         if not head:
             self.wfile.write(body)
+        self.logged(200, 0 if head else len(body))
+
+    def logged(self, status, sent):
+        if self.log_answers:
+            sys.stderr.write(f"{self.command} {self.path} {status} {sent}\n")
+            sys.stderr.flush()
 
 
 def main():
-    if len(sys.argv) < 2 or not os.path.isdir(sys.argv[1]):
-        sys.stderr.write("usage: web_serve.py DIR [PORT]\n")
+    args = sys.argv[1:]
+    if args[:1] == ["--log"]:
+        Handler.log_answers = True
+        args = args[1:]
+    if not args or not os.path.isdir(args[0]):
+        sys.stderr.write("usage: web_serve.py [--log] DIR [PORT]\n")
         return 2
-    Handler.root = os.path.abspath(sys.argv[1])
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+    Handler.root = os.path.abspath(args[0])
+    port = int(args[1]) if len(args) > 1 else 0
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:

@@ -1,6 +1,6 @@
 // Runs inside the game's JavaScript before it starts: where the assets are, the wasm download
-// with progress for the loading bar, the start-up times, the frame costs and the automation
-// entry (Module.ballbloomScript).
+// with progress for the loading bar, the start-up times and the frame costs. (The development
+// page's automation entry is script.js.)
 Module["preRun"] = (Module["preRun"] || []).concat([function () {
   ENV["BB_ASSET_DIR"] = "/assets";
 }]);
@@ -34,8 +34,9 @@ Module["ballbloomTimes"] = {};
 // tells the uncompressed size of what it sends gzipped (X-Raw-Length).
 Module["instantiateWasm"] = function (imports, receive) {
   var progress = Module["ballbloomProgress"] || function () {};
-  fetch("ballbloom.wasm").then(function (response) {
-    if (!response.ok) throw new Error("ballbloom.wasm: HTTP " + response.status);
+  var name = Module["locateFile"] ? Module["locateFile"]("ballbloom.wasm", "") : "ballbloom.wasm";
+  fetch(name).then(function (response) {
+    if (!response.ok) throw new Error(name + ": HTTP " + response.status);
     var total = +(response.headers.get("X-Raw-Length") ||
                   (response.headers.get("Content-Encoding") ? 0 : response.headers.get("Content-Length")) || 0);
     if (!response.body || !total) return response.arrayBuffer();
@@ -60,12 +61,8 @@ Module["instantiateWasm"] = function (imports, receive) {
   }).then(function (result) {
     receive(result.instance, result.module);
   }).catch(function (e) {
-    console.error("The game could not be loaded: " + e);
+    if (Module["ballbloomFailed"]) Module["ballbloomFailed"](String(e));
+    else console.error("The game could not be loaded: " + e);
   });
   return {};
-};
-
-// The automation commands, as `--script` answers them: one line in, its JSON answer out.
-Module["ballbloomScript"] = function (line) {
-  return Module["ccall"]("bb_script", "string", ["string"], [String(line)]);
 };

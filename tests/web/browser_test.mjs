@@ -7,19 +7,8 @@
 // level and preferences (the guide does not open again). Any console error, game
 // error line, page error or failed request fails the test. Prints the figures (start-up times
 // from the navigation, download sizes, merge frame costs) as one JSON line at the end.
-import { spawn } from "node:child_process";
-import { createRequire } from "node:module";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { evaluate, launch, serve, sleep, waitFor } from "./harness.mjs";
 
-// scripts/web.sh installs puppeteer-core outside the clone and says where (BB_NODE_MODULES).
-const puppeteer = process.env.BB_NODE_MODULES
-  ? createRequire(join(process.env.BB_NODE_MODULES, "..", "package.json"))("puppeteer-core")
-  : (await import("puppeteer-core")).default;
-
-const here = dirname(fileURLToPath(import.meta.url));
 const [pageDir, screenshot] = process.argv.slice(2);
 if (!pageDir) {
   console.error("usage: node browser_test.mjs PAGE_DIR [SCREENSHOT.png]");
@@ -31,34 +20,6 @@ const fail = (what) => {
   problems.push(what);
   console.error(`browser test: ${what}`);
 };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Runs `fn(arg)` in the page. Not puppeteer's page.evaluate: that always runs as a user gesture,
-// which would let the page start its sound before any tap.
-const sessions = new WeakMap();
-async function evaluate(page, fn, arg) {
-  let cdp = sessions.get(page);
-  if (!cdp) {
-    cdp = await page.createCDPSession();
-    sessions.set(page, cdp);
-  }
-  const call = `(${fn})(${arg === undefined ? "" : JSON.stringify(arg)})`;
-  const r = await cdp.send("Runtime.evaluate", { expression: call, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
-  return r.result.value;
-}
-
-// Polls `probe` (in the page) until it answers something truthy.
-async function waitFor(page, what, probe, arg, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await evaluate(page, probe, arg).catch(() => undefined);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
-
 const script = (page, line) =>
   evaluate(page, (l) => {
     const text = Module.ballbloomScript(l);
@@ -156,30 +117,8 @@ async function nextLevel(page, level, pressed) {
   }
 }
 
-const server = spawn("python3", [join(here, "../../scripts/web_serve.py"), pageDir, "0"], {
-  stdio: ["ignore", "pipe", "inherit"],
-});
-const base = await new Promise((resolve, reject) => {
-  server.stdout.once("data", (d) => resolve(String(d).trim()));
-  server.once("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-});
-
-const profile = mkdtempSync(join(tmpdir(), "ballbloom-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: process.env.BB_CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  userDataDir: profile,
-  args: [
-    "--no-sandbox",
-    "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader",
-    // As for a player: the page's sound may start only on a gesture.
-    "--autoplay-policy=document-user-activation-required",
-    "--no-first-run",
-    "--no-default-browser-check",
-  ],
-  defaultViewport: { width: 450, height: 800, deviceScaleFactor: 1, hasTouch: true },
-});
+const { base, server } = await serve(pageDir);
+const { browser, close } = await launch();
 
 const figures = { downloads: {} };
 try {
@@ -282,9 +221,8 @@ try {
 } catch (e) {
   fail(String(e && e.stack ? e.stack : e));
 } finally {
-  await browser.close().catch(() => {});
+  await close();
   server.kill();
-  rmSync(profile, { recursive: true, force: true });
 }
 
 console.log(JSON.stringify(figures));
