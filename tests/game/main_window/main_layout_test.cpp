@@ -111,6 +111,8 @@ TEST_P(MainLayoutTest, BackgroundCoversTheScreenAndTheTopBarItsWidth) {
     const Box bar = At("root/top/top_bg");
     EXPECT_NEAR(bar.left, screen.left, 0.5f);
     EXPECT_NEAR(bar.right, screen.right, 0.5f);
+    // Also over the band long screens keep free above the bar: no strip of sky above it.
+    EXPECT_GE(bar.top, screen.top - 0.5f) << "bar " << bar << " screen " << screen;
 }
 
 TEST_P(MainLayoutTest, HudPartsStayOnScreenBelowTheTopBarAndOffTheBoard) {
@@ -150,6 +152,19 @@ TEST_P(MainLayoutTest, LuckyDrawPointerBouncesClearOfTheInfoPanels) {
     }
 }
 
+// The "目标达成" stamp lands where it hides nothing the player reads: no caption or number of
+// the three plaques, nothing of the top bar's balance, avatar or settings.
+TEST_P(MainLayoutTest, GoalStampCoversNoCaptionOrNumber) {
+    const Box stamp = At("root/info_row/score/goal_stamp");
+    for (const char* read :
+         {"root/info_row/level/caption", "root/info_row/level/txt_level",
+          "root/info_row/goal/caption", "root/info_row/goal/txt_goal",
+          "root/info_row/score/caption", "root/info_row/score/txt_score",
+          "root/top/user_money_info", "root/top/avatar", "root/top/btn_settings"}) {
+        EXPECT_FALSE(Overlap(stamp, At(read))) << read << " " << At(read) << " stamp " << stamp;
+    }
+}
+
 TEST_P(MainLayoutTest, BarrageCardSlidesOutFromUnderTheTopBar) {
     const auto order = [&](const char* name) {
         Node* node = window->Find(std::string("root/") + name);
@@ -161,7 +176,10 @@ TEST_P(MainLayoutTest, BarrageCardSlidesOutFromUnderTheTopBar) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainLayoutTest,
                          ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340},
-                                           Screen{1080, 2400}, Screen{1536, 2048}),
+                                           Screen{1080, 2400}, Screen{1536, 2048},
+                                           // 9:21, 4:3 and a window longer than any phone
+                                           Screen{900, 2100}, Screen{1440, 1080},
+                                           Screen{420, 1900}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
