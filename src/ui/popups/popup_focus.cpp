@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
+#include <string>
 
 #include "framework/ui/ui_man.h"
 #include "platform/assets/asset_store.h"
@@ -35,6 +37,25 @@ float Luminance(Color c) {
         return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
     };
     return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+// The colours a label's rich text shows in: its own and those of its colour tags.
+std::vector<Color> ShownColours(const Text& text) {
+    std::vector<Color> colours{text.GetColor()};
+    if (!text.RichText())
+        return colours;
+    static const std::regex tag("<(?:color=)?#([0-9A-Fa-f]{6})(?:[0-9A-Fa-f]{2})?>");
+    const std::string& s = text.GetText();
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), tag); it != std::sregex_iterator();
+         ++it) {
+        colours.push_back(Color::FromRgb(static_cast<unsigned>(std::stoul((*it)[1], nullptr, 16))));
+    }
+    return colours;
+}
+
+std::string WithoutColourTags(const std::string& text) {
+    static const std::regex tags("<(?:color=)?#[0-9A-Fa-f]{6,8}>|</color>");
+    return std::regex_replace(text, tags, "");
 }
 
 void CollectLabels(Node* node, std::vector<Text*>& out) {
@@ -99,8 +120,12 @@ float PopupFocus::Contrast(Color a, Color b) {
 
 void PopupFocus::KeepLabelsReadable(Node* button) {
     for (const Recoloured& r : _recoloured) {
-        if (Text* text = r.text.Get())
+        if (Text* text = r.text.Get()) {
             text->SetColor(r.authored);
+            // A text the game set meanwhile stays as the game set it.
+            if (text->GetText() == r.shownText)
+                text->SetText(r.authoredText);
+        }
     }
     _recoloured.clear();
     if (button == nullptr)
@@ -111,13 +136,21 @@ void PopupFocus::KeepLabelsReadable(Node* button) {
     std::vector<Text*> labels;
     CollectLabels(button, labels);
     for (Text* text : labels) {
-        const Color authored = text->GetColor();
-        if (Contrast(authored, RING_COLOUR) >= MIN_LABEL_CONTRAST)
+        const std::vector<Color> shown = ShownColours(*text);
+        const bool readable = std::all_of(shown.begin(), shown.end(), [](Color c) {
+            return Contrast(c, RING_COLOUR) >= MIN_LABEL_CONTRAST;
+        });
+        if (readable)
             continue;
+        const Color authored = text->GetColor();
+        std::string authoredText = text->GetText();
+        std::string plain = WithoutColourTags(authoredText);
         Color dark = LABEL_ON_RING;
         dark.a = authored.a;
         text->SetColor(dark);
-        _recoloured.push_back({ComponentRef<Text>(text), authored});
+        text->SetText(plain);
+        _recoloured.push_back(
+            {ComponentRef<Text>(text), authored, std::move(authoredText), std::move(plain)});
     }
 }
 

@@ -4,7 +4,8 @@
 // Enter or Space presses it, Tab and the arrows move it through the popup's buttons in reading
 // order. A mouse or touch press hides the halo until the next key. The back key stays with the
 // back handler. A button with no plate of its own (a bare label) shows its label on the halo:
-// while the halo shows, such a label turns dark so it stays readable on the gold.
+// while the halo shows, such a label turns dark (its colour tags set aside) so it stays
+// readable on the gold.
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ class PopupFocus final : public Behaviour {
     struct Recoloured {
         ComponentRef<Text> text;
         Color authored;
+        std::string authoredText;  // with its colour tags
+        std::string shownText;     // without them, while the halo shows
     };
     std::vector<Recoloured> _recoloured;
     NodeRef _labelsFor;     // the button _recoloured belongs to

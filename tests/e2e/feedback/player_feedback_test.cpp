@@ -132,6 +132,46 @@ TEST_F(PlayerFeedback, TheFocusedPlainClaimKeepsADarkLabelOnTheHalo) {
         << "the label did not get its own colour back when the halo moved on";
 }
 
+// A bare button whose label has its own colour tag (注销账号 in the settings) reads dark on the
+// halo too, and gets its tagged text back once the halo moves on.
+TEST_F(PlayerFeedback, ATaggedLabelOnTheHaloReadsDarkAndComesBackWhole) {
+    Boot();
+    PlayUntilTappable();
+    Must("click window_main_view/btn_settings");
+    Must("until popup:popup_setting 2");
+    Must("seconds 0.6");
+    const std::string label = "popup_setting/root/group_logout/btn_logout/txt_label";
+    const std::string authored = Text(label);
+    ASSERT_NE(authored.find("<color="), std::string::npos);
+    const auto haloOnLogout = [&] {
+        const Json group = Node("popup_setting/root/group_logout");
+        const auto& children = group["children"];
+        for (std::size_t i = 0; i + 1 < children.size(); ++i) {
+            if (children[i]["name"] == "focus_ring" && children[i]["visible"].get<bool>())
+                return children[i + 1]["name"] == "btn_logout";
+        }
+        return false;
+    };
+    for (int i = 0; i < 20 && !haloOnLogout(); ++i)
+        Must("key tab");
+    ASSERT_TRUE(haloOnLogout());
+    const std::string file = ShotPath("focus_logout.png");
+    Must("screenshot " + file);
+    Picture shot(file);
+    const auto [x, y] = PointOf("popup_setting/btn_logout");
+    int dark = 0;
+    for (int dy = -16; dy <= 16; dy += 2) {
+        for (int dx = -80; dx <= 80; dx += 2) {
+            const Rgb c = shot.At(x + dx, y + dy);
+            dark += c.r < 150 && c.g < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 40) << "the tagged label keeps its light colour on the gold";
+    Must("key tab");
+    EXPECT_FALSE(haloOnLogout());
+    EXPECT_EQ(Text(label), authored);
+}
+
 TEST_F(PlayerFeedback, TheRestPlateShowsWithItsLine) {
     Boot();
     PlayUntilTappable();
