@@ -130,6 +130,12 @@ try {
   const seen = await evaluate(page, () => window.statusSeen);
   if (!seen.some((t) => /^正在加载… \d{1,3}%$/.test(t))) fail(`the loading bar never showed a percentage: ${JSON.stringify(seen)}`);
   figures.loadingTexts = seen.length;
+  // The text face is a subset of WenQuanYi Micro Hei; its licence travels beside it.
+  const licence = await evaluate(page, () => {
+    try { return FS.readFile("/fonts/ballbloom-text.LICENSE.txt", { encoding: "utf8" }); } catch (e) { return String(e); }
+  });
+  if (!licence.includes("WenQuanYi Micro Hei") || !licence.includes("Apache License"))
+    fail(`the font's licence beside it reads: ${licence.slice(0, 200)}`);
   if (await evaluate(page, () => typeof Module.ballbloomScript !== "undefined" || typeof Module._bb_script !== "undefined"))
     fail("the players' page answers automation commands");
 
