@@ -15,34 +15,6 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 
-namespace {
-
-// The line with every run of digits cut to two and exponents defused, for the commands that
-// run frames.
-std::string Tamed(std::string line) {
-    std::string out;
-    int digits = 0;
-    for (const char c : line) {
-        if (c >= '0' && c <= '9') {
-            if (++digits > 2)
-                continue;
-        } else {
-            digits = 0;
-        }
-        out += (c == 'e' || c == 'E') ? '_' : c;
-    }
-    return out;
-}
-
-bool StartsWithWord(const std::string& line, const char* word) {
-    const auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return false;
-    return line.compare(first, std::char_traits<char>::length(word), word) == 0;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace bb;
     static const bool ready = [] {
@@ -57,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::size_t commands = 0;
     for (std::string line; std::getline(in, line);) {
-        if (StartsWithWord(line, "screenshot"))
+        if (fuzz::StartsWithWord(line, "screenshot"))
             continue;
         for (const char* slow : {"frames", "seconds", "until", "profile"}) {
-            if (StartsWithWord(line, slow))
-                line = Tamed(line);
+            if (fuzz::StartsWithWord(line, slow))
+                line = fuzz::Tamed(line);
         }
         const auto text = line.find_first_not_of(" \t\r\n");
         if (text != std::string::npos && line[text] != '#')

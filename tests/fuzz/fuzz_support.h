@@ -38,6 +38,30 @@ inline void Empty(const std::filesystem::path& dir) {
         std::filesystem::remove_all(it->path(), ec);
 }
 
+// The line with every run of digits cut to two and exponents defused, for the commands that
+// run frames.
+inline std::string Tamed(std::string line) {
+    std::string out;
+    int digits = 0;
+    for (const char c : line) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 2)
+                continue;
+        } else {
+            digits = 0;
+        }
+        out += (c == 'e' || c == 'E') ? '_' : c;
+    }
+    return out;
+}
+
+inline bool StartsWithWord(const std::string& line, const char* word) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return false;
+    return line.compare(first, std::char_traits<char>::length(word), word) == 0;
+}
+
 // A crash the sanitizers would not see: a broken promise of the code under test.
 #define BB_FUZZ_CHECK(cond)                                                                     \
     do {                                                                                        \
