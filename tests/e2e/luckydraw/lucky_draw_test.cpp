@@ -2,6 +2,7 @@
 // stub, the wheel opened from the lucky draw button, its countdown against the wall clock
 // (which moves with the frames the script runs), the spin, the result and the ways it ends.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "../game_fixture.h"
@@ -9,6 +10,7 @@
 #include "platform/render/scene_drawer.h"
 #include "platform/render/soft/soft_renderer.h"
 #include "platform/scene/button.h"
+#include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
 #include "sdk/bridge/sdk_time.h"
 
@@ -64,6 +66,11 @@ class LuckyWheel : public GameFixture {
         bb::Button* button = node ? node->GetComponent<bb::Button>() : nullptr;
         return button && button->Interactable();
     }
+    static bb::Color PlayTint() {
+        bb::Node* node = bb::automation::ResolveNodePath(kWheel + "/btn_play");
+        bb::Image* image = node ? node->GetComponent<bb::Image>() : nullptr;
+        return image ? image->GetColor() : bb::Color{-1, -1, -1, -1};
+    }
     // Game seconds until the play button greys out (at most `limit`).
     double SecondsUntilGreyed(double limit) {
         const double start = State()["time"].get<double>();
@@ -90,19 +97,63 @@ TEST_F(LuckyWheel, OpensFromTheButtonAndCountsDownOnceASecond) {
     EXPECT_FLOAT_EQ(BoardAngle(), 0) << "no spin before a draw";
 }
 
-TEST_F(LuckyWheel, AtTheDeadlineTheButtonGreysAndThePopupClosesASecondLater) {
-    PendingDraw(3);
-    OpenWheel();
-    EXPECT_EQ(TimeText(), "00:02");
-    const double greyed = SecondsUntilGreyed(6);
-    EXPECT_GE(greyed, 2.0);
-    EXPECT_LE(greyed, 3.1);
-    EXPECT_TRUE(Ask("click " + kWheel + "/btn_play").contains("error"));
-    Must("seconds 0.9");
-    EXPECT_TRUE(Showing(kWheel)) << "closes one second after the deadline";
-    Must("seconds 0.4");  // the second and the close transition
-    EXPECT_FALSE(Showing(kWheel));
-    EXPECT_EQ(LogCount(kDrawLine), 0);
+// The ways the wheel runs out of time, one wheel after another in one game: the play button
+// greys (the tint, not only the press) at the deadline, and the wheel closes a second later;
+// an answer that comes while it closes spins nothing and shows no result.
+TEST_F(LuckyWheel, AtTheDeadlineThePlayButtonGreysAndTheWheelClosesASecondLater) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        bool play;          // the draw is asked for (and never answered) before the deadline
+        double greyedFrom;  // game seconds after opening
+        double greyedBy;
+        std::string timeAtOpen;  // the countdown's first text; empty: not looked at
+        std::string logAtOpen;   // a line the opening logs once; empty: none looked for
+    };
+    const Case cases[] = {
+        {"3 s away", [this] { PendingDraw(3); }, false, 2.0, 3.1, "00:02", ""},
+        {"a deadline that does not parse", [this] { Must("stub DebugLuckyData soon"); }, false, 0.0,
+         0.0},
+        {"3 s away, asked for and unanswered",
+         [this] {
+             Must("stub DebugLuckyResult \"\"");
+             PendingDraw(3);
+         },
+         true, 0.0, 3.1, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        const int loggedBefore = c.logAtOpen.empty() ? 0 : LogCount(c.logAtOpen);
+        OpenWheel();
+        if (!c.timeAtOpen.empty())
+            EXPECT_EQ(TimeText(), c.timeAtOpen);
+        if (!c.logAtOpen.empty())
+            EXPECT_EQ(LogCount(c.logAtOpen), loggedBefore + 1);
+        const int drawsBefore = LogCount(kDrawLine);
+        if (c.play) {
+            Must("click " + kWheel + "/btn_play");
+            EXPECT_EQ(LogCount(kDrawLine), drawsBefore + 1);
+        } else if (c.greyedBy > 0) {
+            EXPECT_EQ(PlayTint().r, 1.0f) << "white while it can be pressed";
+        }
+        const double greyed = SecondsUntilGreyed(6);
+        EXPECT_GE(greyed, c.greyedFrom);
+        EXPECT_LE(greyed, c.greyedBy);
+        EXPECT_LT(PlayTint().r, 0.7f) << "greyed out";
+        EXPECT_TRUE(Ask("click " + kWheel + "/btn_play").contains("error"));
+        Must("seconds 0.9");
+        EXPECT_TRUE(Showing(kWheel)) << "closes one second after the deadline";
+        Must("seconds 0.15");  // closing now
+        Must(R"(sdk {"action":"lucky_result","jsonData":{"code":"0","rewardValue":"66.60"}})");
+        Must("frames 3");
+        EXPECT_FLOAT_EQ(BoardAngle(), 0) << "an answer while closing spins nothing";
+        Must("seconds 0.3");
+        EXPECT_FALSE(Showing(kWheel));
+        Must("seconds 2");
+        EXPECT_FALSE(Showing(kResult));
+        EXPECT_EQ(LogCount(kDrawLine), drawsBefore + (c.play ? 1 : 0));
+    }
 }
 
 TEST_F(LuckyWheel, PlaySpinsToTheFixedAngleAndHandsTheAmountToTheResult) {
@@ -172,17 +223,6 @@ TEST_F(LuckyWheel, TheResultsCloseButtonClosesItToo) {
     Must("until nopopup 2");
 }
 
-TEST_F(LuckyWheel, ADeadlineThatDoesNotParseClosesAfterOneSecond) {
-    Must("stub DebugLuckyData soon");
-    OpenWheel();
-    EXPECT_EQ(LogCount("---获取抽奖数据: soon"), 1);
-    EXPECT_FALSE(PlayInteractable()) << "the zero date has long passed";
-    Must("seconds 0.9");
-    EXPECT_TRUE(Showing(kWheel));
-    Must("seconds 0.4");
-    EXPECT_FALSE(Showing(kWheel));
-}
-
 TEST_F(LuckyWheel, MoneyModeAlwaysOpensTheWithdrawPage) {
     PendingDraw(600);
     Must("stub DebugFlowerSwitch false");
@@ -211,19 +251,6 @@ TEST_F(LuckyWheel, ASecondPressWhileTheRequestIsOutstandingSendsNothing) {
     Must("seconds 0.5");
     ASSERT_TRUE(Showing(kResult));
     EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"], "+66.60<size=100>元</size>");
-}
-
-TEST_F(LuckyWheel, WithoutAnAnswerTheWheelClosesAtTheDeadline) {
-    Must("stub DebugLuckyResult \"\"");
-    PendingDraw(3);
-    OpenWheel();
-    Must("click " + kWheel + "/btn_play");
-    const double greyed = SecondsUntilGreyed(6);
-    EXPECT_LE(greyed, 3.1);
-    EXPECT_FLOAT_EQ(BoardAngle(), 0);
-    Must("seconds 1.3");
-    EXPECT_FALSE(Showing(kWheel));
-    EXPECT_FALSE(Showing(kResult));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // whole SDK bridge on the offline stub, a seeded generator and the fixed-step loop. Widgets
 // are mounted from their packaged view parts under a fresh host node of the content layer.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <filesystem>
 #include <memory>
@@ -59,15 +60,19 @@ class HudWorld : public ::testing::Test {
         std::filesystem::remove_all(_dir, ec);
     }
 
-    // A widget of type T bound to a fresh instance of `address`.
+    // A widget of type T bound to a fresh instance of `address`; `beforeBinding` may change
+    // the instance first (a test that the widget, not its view file, sets something up).
     template <class T>
-    std::shared_ptr<T> Mount(const char* address) {
+    std::shared_ptr<T> Mount(const char* address,
+                             const std::function<void(Node*)>& beforeBinding = {}) {
         auto host = Node::Create("host", UIMan::GetRootNode(UILayer::Content));
         _hosts.push_back(host);
         Node* part = MountHudPart(host.get(), address);
         EXPECT_NE(part, nullptr) << address;
         if (!part)
             return nullptr;
+        if (beforeBinding)
+            beforeBinding(part);
         auto widget = std::make_shared<T>();
         widget->BindView(part);
         return widget;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "hud_world.h"
@@ -43,6 +44,23 @@ class LuckyDraw : public testing::HudWorld {
 
 TEST_F(LuckyDraw, HintIsHiddenAtCreation) {
     EXPECT_FALSE(hint->ActiveSelf());
+    // The view file hides it too; the widget must hide it whatever the file says.
+    int shownInFile = 0;
+    auto shown = Mount<UILuckyDrawProgress>(HudAddress::LuckyDrawProgress, [&](Node* part) {
+        const std::function<void(Node*)> show = [&](Node* node) {
+            if (node->Name() == "hint") {
+                node->SetActive(true);
+                ++shownInFile;
+            }
+            for (const auto& child : node->Children())
+                show(child.get());
+        };
+        show(part);
+    });
+    ASSERT_EQ(shownInFile, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->FindUI<Node*>("hint")->ActiveSelf());
+    EXPECT_FALSE(shown->IsHintShown());
 }
 
 TEST_F(LuckyDraw, FirstWithdrawalProgressGlidesToItsRatio) {
