@@ -60,6 +60,8 @@ function(bb_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE bb_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Pictures a test keeps for a person to look at go here unless its variable names a folder.
+  target_compile_definitions(${name} PRIVATE BB_DEFAULT_SHOT_DIR="${CMAKE_BINARY_DIR}/shots")
   # One variable only: a list here would be split into separate properties. The test presets
   # set the SDL drivers for the whole suite.
   set(props ENVIRONMENT "ALSOFT_DRIVERS=null")

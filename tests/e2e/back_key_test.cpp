@@ -17,8 +17,9 @@ using Json = nlohmann::json;
 class BackKeyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bb_e2e_back_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_e2e_back_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         game = std::make_unique<ScriptProcess>(
             std::vector<std::string>{"--headless", "--data-dir", (dir / "data").string(), "--seed",

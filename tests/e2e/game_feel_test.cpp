@@ -17,10 +17,14 @@
 namespace bb::e2e {
 namespace {
 
-// Where a test's pictures go, for a person to look at (kept after the run).
+// Where a test's pictures go, for a person to look at (kept after the run): $BB_SHOT_DIR, else
+// the build tree's shots folder, never the shared temporary folder.
 std::string ShotPath(const std::string& name) {
     const char* dir = std::getenv("BB_SHOT_DIR");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
+    const std::filesystem::path folder = dir && *dir ? dir : BB_DEFAULT_SHOT_DIR;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return (folder / name).string();
 }
 
 // The first node named `name` in a `tree` answer, depth first; null Json when none.

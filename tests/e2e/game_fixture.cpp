@@ -1,5 +1,7 @@
 #include "game_fixture.h"
 
+#include <filesystem>
+
 #include <unistd.h>
 
 #include <fstream>
@@ -16,8 +18,8 @@
 namespace bb::e2e {
 
 void GameFixture::SetUp() {
-    char pattern[] = "/tmp/bb_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "bb_e2e_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     _dataDir = pattern;
     storage::SetDataDir(_dataDir);
     storage::Prefs::Reload();

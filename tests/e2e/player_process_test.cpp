@@ -22,8 +22,9 @@ namespace {
 class PlayerProcessTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bb_e2e_player_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_e2e_player_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         setenv("BB_ASSET_DIR", BB_SOURCE_DIR "/assets", 1);
     }

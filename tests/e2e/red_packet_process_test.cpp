@@ -29,8 +29,8 @@ std::string Text(ScriptProcess& p, const std::string& path) {
 }
 
 TEST(RedPacketProcess, LevelEndOfferClaimedWithAVideoCreditsTheBalance) {
-    char pattern[] = "/tmp/bb_e2e_rp_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "bb_e2e_rp_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
     {
         ScriptProcess p(

@@ -100,8 +100,9 @@ class WindowPauseTest : public ::testing::Test {
     void SetUp() override {
         if (!OnPath("Xvfb") || !OnPath("xdotool"))
             GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
-        char pattern[] = "/tmp/bb_e2e_window_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_e2e_window_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         // Xvfb picks a free display itself and writes its number to this pipe.
         int fds[2];

@@ -6,7 +6,10 @@
 # layer, its version on --version.
 set -euo pipefail
 build=$1 src=$2 version=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/bb-install-test.$$.XXXX")
+# Outside the source tree, which the installed game's run below hides (the trap removes it).
+base=${TMPDIR:-/tmp}
+case $(realpath -m "$base")/ in "$(realpath -m "$src")"/*) base=/tmp ;; esac
+work=$(mktemp -d "$base/bb-install-test.$$.XXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 missing (scripts/deps.sh installs it)"; exit 77; }; }
@@ -80,7 +83,8 @@ for d in fonts-wqy-microhei libsdl2 libopenal; do
   [[ $depends == *"$d"* ]] || fail ".deb Depends lacks $d: $depends"
 done
 grep -q " ./usr/bin/" "$work/layout.txt" && fail ".deb puts the game in /usr/bin, not /usr/games"
-lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+# lintian leaves a scratch file in TMPDIR; keep it in ours.
+TMPDIR=$work lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
 if grep -qE "^[EW]:" "$work/lintian.txt"; then
   cat "$work/lintian.txt"
   fail "lintian reports errors or warnings"

@@ -99,9 +99,13 @@ const fs::path& DataDir() {
         if (!problem.empty() && problem != before)
             log::Error("storage: no data directory: {}", problem);
     }
-    if (!dir.empty()) {
+    // Made once per directory: a later look (a test's teardown, the exit) must not bring back
+    // a directory that was removed on purpose; writes make their folder themselves.
+    static fs::path made;
+    if (!dir.empty() && dir != made) {
         std::error_code ec;
         fs::create_directories(dir, ec);
+        made = dir;
     }
     return dir;
 }

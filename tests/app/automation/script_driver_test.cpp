@@ -78,8 +78,9 @@ class NoticeRecorder final : public Behaviour {
 class DriverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bb_driver_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_driver_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         storage::SetDataDir(dir);
         storage::Prefs::Reload();

@@ -130,7 +130,7 @@ TEST_F(BoardScreenshotTest, EveryBallIsDrawnAtItsCellInItsColourAfterALevelEntry
     Render();
 
     const char* dir = std::getenv("BB_SCREENSHOT_DIR");
-    const auto file = std::filesystem::path(dir != nullptr ? dir : ::testing::TempDir()) /
+    const auto file = std::filesystem::path(dir != nullptr ? dir : BB_DEFAULT_SHOT_DIR) /
                       "board_after_entry.png";
     auto shot = renderer.Capture();
     ASSERT_NE(shot, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "economy/vendor/vendor.h"
@@ -26,9 +27,11 @@ using Stub = TamselBusiSDKStub;
 class VendorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("bb_vendor_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a slash: one folder, not two.
+        std::string name = "bb_vendor_" + std::to_string(::getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _dir = std::filesystem::temp_directory_path() / name;
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         storage::SetDataDir(_dir);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ class FlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("bb_flow_" + std::to_string(::getpid()) + "_" +
-                   std::string(info->test_suite_name()) + "_" + info->name());
+        // A parameterised test's name holds a slash: one folder, not two.
+        std::string name = "bb_flow_" + std::to_string(::getpid()) + "_" +
+                           std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dataDir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         storage::SetDataDir(dataDir);

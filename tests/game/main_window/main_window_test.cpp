@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -42,8 +43,11 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("bb_main_" + std::to_string(::getpid()) + "_" + std::string(info->name()));
+        // A parameterised test's name holds a slash: one folder, not two.
+        std::string name =
+            "bb_main_" + std::to_string(::getpid()) + "_" + std::string(info->name());
+        std::replace(name.begin(), name.end(), '/', '_');
+        dataDir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         storage::SetDataDir(dataDir);

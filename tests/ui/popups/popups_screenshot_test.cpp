@@ -38,7 +38,7 @@ class PopupsScreenshotTest : public PopupsTest {
         const char* dir = std::getenv("BB_SCREENSHOT_DIR");
         auto shot = renderer.Capture();
         ASSERT_NE(shot, nullptr);
-        SavePng(*shot, std::filesystem::path(dir != nullptr ? dir : ::testing::TempDir()) /
+        SavePng(*shot, std::filesystem::path(dir != nullptr ? dir : BB_DEFAULT_SHOT_DIR) /
                            (name + ".png"));
     }
     // The pixel at a point given in design units from the screen centre (y up).
