@@ -15,8 +15,11 @@
 #          pages from the same objects: the development page (debug panel, automation from the
 #          console) in build/web/src/app/ballbloom.{html,js,wasm,data}, and the players' page
 #          as published in build/web/site (see publish).
-#   publish  builds only the players' page: no debug panel, no automation, files named by their
-#          contents, a web app manifest and a service worker, in build/web/site.
+#   publish  builds the players' page to put on a web server from a players' build
+#          (-DBB_PLAYER_BUILD=ON: no debug code, no path of the clone) in build/web-player/site:
+#          no debug panel, no automation, files named by their contents, a web app manifest and
+#          a service worker. (build makes the same page from the development objects in
+#          build/web/site, for the test.)
 #   serve  serves the development page on 127.0.0.1 (port: the argument, else 8080), gzipped;
 #          `serve --player [port]` serves build/web/site.
 #   test   plays the development page in chromium ($BB_CHROMIUM, else chromium on PATH, else
@@ -357,9 +360,10 @@ ensure_prefix() {
   log "libraries built in $((SECONDS - t0)) s"
 }
 
-# Configures build/web for the browser against the prefix.
+# Configures build/web (or $web_dir) for the browser against the prefix.
+web_dir=$root/build/web
 configure_web() {
-  emcmake cmake -S "$root" -B "$root/build/web" -G Ninja \
+  emcmake cmake -S "$root" -B "$web_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" \
@@ -449,8 +453,10 @@ case $cmd in
     cmake --build "$root/build/web" -j "$jobs" --target ballbloom ballbloom_player ;;
   publish)
     ensure_prefix
-    configure_web "$@"
-    cmake --build "$root/build/web" -j "$jobs" --target ballbloom_player ;;
+    web_dir=$root/build/web-player
+    configure_web -DBB_PLAYER_BUILD=ON "$@"
+    cmake --build "$web_dir" -j "$jobs" --target ballbloom_player
+    log "the players' page is in $web_dir/site" ;;
   *)
     echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]" >&2
     exit 2 ;;
