@@ -77,6 +77,13 @@ class RedPacketLoop : public GameFixture {
         return false;
     }
     bool RedPacketFlying() { return Node("window_main_view/tx_redbagfly").value("active", false); }
+    // The log line of a claim sent to the SDK: of either kind, or of the kind given.
+    static std::string ClaimLine(const std::string& id) {
+        return "[Vendor] GetRedPacketReward: " + id + " playVideo=";
+    }
+    static std::string ClaimLine(const std::string& id, bool video) {
+        return ClaimLine(id) + (video ? "true" : "false");
+    }
     void OpenOffer(const std::string& config) {
         Must(OfferMessage(config));
         Must("until popup:popup_combine_money 5");
@@ -121,33 +128,81 @@ TEST_F(RedPacketLoop, OfferPopupShowsItsAmountAndTheRestToTheWithdrawal) {
     EXPECT_EQ(LogCount("----- Add Red To _stack: Combine"), 4);
 }
 
-TEST_F(RedPacketLoop, PlainClaimFliesTheRedPacketAndOpensNoPopup) {
+// What a claim sends to the SDK and how its answer shows, for both buttons of the offer.
+TEST_F(RedPacketLoop, EachClaimButtonSendsItsKindOnceAndShowsItsAnswer) {
     StartPlaying();
-    OpenOffer(R"("configId":"plain","value":1.87,"showRedUI":true,"hasExtraRewardv2":true)");
-    Must("click popup_combine_money/btn_receive");
-    EXPECT_TRUE(RedPacketFlying());
-    Must("until nopopup 2");
-    Must("seconds 2.5");
-    EXPECT_EQ(Popups(), std::vector<std::string>{});
-    EXPECT_EQ(LogCount(" App User Exp: <color=#88ff00>0</color>"), 1);
-    EXPECT_TRUE(State()["playing"].get<bool>());
+    struct Case {
+        const char* button;
+        bool video;
+        std::string moneyPopupText;  // empty: the plain claim's packet flies without a popup
+    };
+    const Case cases[] = {
+        {"btn_receive", false, ""},
+        {"btn_reward", true, "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::string id = std::string("claim_") + c.button;
+        OpenOffer(R"("configId":")" + id +
+                  R"(","value":1.87,"showRedUI":true,"hasExtraRewardv2":true)");
+        Must(std::string("click popup_combine_money/") + c.button);
+        EXPECT_EQ(LogCount(ClaimLine(id, c.video)), 1);
+        EXPECT_EQ(LogCount(ClaimLine(id)), 1) << "one claim";
+        if (c.moneyPopupText.empty()) {
+            EXPECT_TRUE(RedPacketFlying());
+            Must("until nopopup 2");
+            Must("seconds 2.5");
+            EXPECT_EQ(Popups(), std::vector<std::string>{});
+            EXPECT_EQ(LogCount(" App User Exp: <color=#88ff00>0</color>"), 1);
+            EXPECT_TRUE(State()["playing"].get<bool>());
+        } else {
+            Must("until popup:popup_money 1");
+            EXPECT_EQ(TextAt("popup_money/txt_rewards"), c.moneyPopupText);
+            EXPECT_FALSE(RedPacketFlying()) << "the packet flies 0.1 s after the popup opens";
+            Must("seconds 0.15");
+            EXPECT_TRUE(RedPacketFlying());
+            Must("seconds 1.7");
+            EXPECT_TRUE(HasPopup("popup_money"));
+            Must("seconds 0.4");  // closes at 2 s, then its close transition
+            EXPECT_FALSE(HasPopup("popup_money"));
+            EXPECT_FALSE(HasPopup("popup_combine_money"));
+        }
+        Must("until nopopup 4");
+    }
 }
 
-TEST_F(RedPacketLoop, VideoClaimShowsTheMoneyPopupOfTheVideoKind) {
+// The HuanChong offer claims once whatever is pressed while its answer is out, and only its
+// skip button claims without the video.
+TEST_F(RedPacketLoop, TheHuanChongOfferClaimsOnceAndItsSkipButtonWithoutTheVideo) {
     StartPlaying();
-    OpenOffer(R"("configId":"video","value":1.87,"showRedUI":true,"hasExtraRewardv2":true)");
-    Must("click popup_combine_money/btn_reward");
-    Must("until popup:popup_money 1");
-    EXPECT_EQ(TextAt("popup_money/txt_rewards"),
-              "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
-    EXPECT_FALSE(RedPacketFlying()) << "the packet flies 0.1 s after the popup opens";
-    Must("seconds 0.15");
-    EXPECT_TRUE(RedPacketFlying());
-    Must("seconds 1.7");
-    EXPECT_TRUE(HasPopup("popup_money"));
-    Must("seconds 0.4");  // closes at 2 s, then its close transition
-    EXPECT_FALSE(HasPopup("popup_money"));
-    EXPECT_FALSE(HasPopup("popup_combine_money"));
+    struct Case {
+        const char* id;
+        std::vector<const char*> presses;  // the first one claims
+        bool video;
+    };
+    const Case cases[] = {
+        {"hc_video", {"btn_reward2", "btn_reward2", "btn_reward", "btn_skip"}, true},
+        {"hc_video_top", {"btn_reward", "btn_reward2"}, true},
+        {"hc_skip", {"btn_skip", "btn_reward2", "btn_skip"}, false},
+    };
+    Must("stub DebugHoldRedPacketAnswer true");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Must(OfferMessage(std::string(R"("configId":")") + c.id +
+                          R"(","value":1,"showRedUI":true,"huanChongStatus":true)"));
+        Must("until popup:popup_huanchong_money 5");
+        Must("seconds 0.5");
+        for (const char* press : c.presses)
+            Ask(std::string("click popup_huanchong_money/") + press);  // later ones may be refused
+        EXPECT_EQ(LogCount(ClaimLine(c.id)), 1) << "one claim while its answer is out";
+        EXPECT_EQ(LogCount(ClaimLine(c.id, c.video)), 1);
+        Must("stub DebugHoldRedPacketAnswer false");  // the held answer goes out
+        Must("seconds 1");
+        if (HasPopup("popup_huanchong_money_fail"))
+            Ask("click popup_huanchong_money_fail/btn_continue");
+        Must("until nopopup 4");
+        Must("stub DebugHoldRedPacketAnswer true");
+    }
 }
 
 TEST_F(RedPacketLoop, OffersWithoutPopupAreClaimedAtOnce) {

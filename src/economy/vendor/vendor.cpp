@@ -305,6 +305,8 @@ void Vendor::OpenFeedbackURL() {
     Busi::OpenFeedback();
 }
 void Vendor::GetRedPacketReward(const std::string& id, bool playVideo) {
+    // What the claim asks for, so that the log tells a plain claim from a video one.
+    log::Info("[Vendor] GetRedPacketReward: {} playVideo={}", id, playVideo);
     Busi::GetRedPacketReward(id, playVideo);
 }
 
