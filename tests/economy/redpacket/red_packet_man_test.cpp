@@ -118,6 +118,28 @@ TEST_F(RedPacketManTest, AnAnswerToAnOfferWithoutPopupClosesTheLastClaimingPopup
     EXPECT_EQ(closes, 4) << "the stored close runs again; the popups make it harmless";
 }
 
+// An offer that arrives before the level has lent its frame loop (during the loading screen)
+// waits, and its display starts as soon as a host that can run it comes.
+TEST_F(RedPacketManTest, AnOfferBeforeTheLevelLendsItsLoopShowsOnceTheLoopComes) {
+    RedPacketHost early;
+    early.isPlayingState = [] { return true; };
+    man().SetHost(early);
+    auto config = std::make_shared<RedPacketConfig>();
+    config->configId = "early";
+    config->showRedUI = true;
+    man().GetRedpacketConfig(config);
+    EXPECT_EQ(man().QueuedCount(), 1u);
+    int started = 0;
+    RedPacketHost level = early;
+    level.startRoutine = [&started](Routine) {
+        ++started;
+        return RoutineHandle();
+    };
+    man().SetHost(level);
+    EXPECT_EQ(started, 1) << "the queued offer's display starts with the host";
+    man().SetHost(early);
+}
+
 TEST_F(RedPacketManTest, ShownOffersQueueInArrivalOrderByKind) {
     Stub::DebugOptimizeOpen = false;
     log::Capture capture;
