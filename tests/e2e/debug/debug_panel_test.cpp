@@ -182,42 +182,70 @@ TEST_F(DebugPanelTest, GameWinEndsTheLevelOnceAndClosesTheBoard) {
     EXPECT_EQ(State()["level"], level + 1);
 }
 
-TEST_F(DebugPanelTest, InjectedOfferIsDroppedWhileTheRewardLayerIsOff) {
+// The panel's injected offer, one game through the three ways it can go: dropped by the
+// reward hub while the layer is off, opened as the offer popup (pressed on the panel itself),
+// and claimed at once with the video kind's money popup when offers show no popup.
+TEST_F(DebugPanelTest, AnInjectedOfferGoesTheWayTheRewardLayersSwitchesSay) {
     BootToPlay();
-    Must("option DebugBusiSwitch false");
-    const Json popups = State()["popups"];
-    const int dropped = LogCount("商业化开关关闭");
-    Must("option DebugSendRedpacketData");
-    Must("seconds 1");
-    EXPECT_EQ(LogCount("商业化开关关闭"), dropped + 1);
-    EXPECT_EQ(LogCount("redpacket_config"), 0) << "the offer got past the reward hub";
-    EXPECT_EQ(State()["popups"], popups);
-}
-
-TEST_F(DebugPanelTest, InjectedOfferFromThePanelOpensTheOfferPopupWhileTheRewardLayerIsOn) {
-    BootToPlay();
-    OpenPanel();
-    Must("frames 1");
-    const auto quads = GlyphQuads(0x53D1);  // 发, of the button 发送红包数据
-    ASSERT_FALSE(quads.empty());
-    ClickPixel(Centre(quads.front()));
-    EXPECT_EQ(LogCount("[Vendor] GetJSON:"), 1) << "the offer did not reach the reward hub";
-    Press(Key::F1);
-    Must("until popup:popup_combine_money 5");
-    Must("seconds 0.6");  // the popup has grown in
-    EXPECT_EQ(TextAt("popup_combine_money/txt_money"), "1.87元");
-    EXPECT_EQ(LogCount("----- Add Red To _stack: Combine"), 1);
-}
-
-TEST_F(DebugPanelTest, InjectedOfferWithoutOfferPopupsIsClaimedAtOnceWithTheVideoKindMoneyPopup) {
-    BootToPlay();
-    Must("stub DebugOptimizeOpen false");
-    Must("option DebugSendRedpacketData");
-    EXPECT_EQ(LogCount("----- GetRedPacketReward: 2cb9db66-32ff-4d18-a47f-3593b388202e"), 1);
-    const Json popups = State()["popups"];
-    EXPECT_EQ(popups, Json::array({"popup_money"}));
-    EXPECT_EQ(TextAt("popup_money/txt_rewards"),
-              "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
+    struct Case {
+        const char* what;
+        std::function<void()> inject;
+        std::function<void()> check;
+    };
+    const auto viaOption = [this] { Must("option DebugSendRedpacketData"); };
+    Json popupsBefore;
+    int droppedBefore = 0;
+    const Case cases[] = {
+        {"the reward layer off",
+         [&] {
+             Must("option DebugBusiSwitch false");
+             popupsBefore = State()["popups"];
+             droppedBefore = LogCount("商业化开关关闭");
+             viaOption();
+         },
+         [&] {
+             Must("seconds 1");
+             EXPECT_EQ(LogCount("商业化开关关闭"), droppedBefore + 1);
+             EXPECT_EQ(LogCount("redpacket_config"), 0) << "the offer got past the reward hub";
+             EXPECT_EQ(State()["popups"], popupsBefore);
+             Must("option DebugBusiSwitch true");
+         }},
+        {"the offer popup, pressed on the panel",
+         [this] {
+             OpenPanel();
+             Must("frames 1");
+             const auto quads = GlyphQuads(0x53D1);  // 发, of the button 发送红包数据
+             ASSERT_FALSE(quads.empty());
+             ClickPixel(Centre(quads.front()));
+             Press(Key::F1);
+         },
+         [this] {
+             EXPECT_EQ(LogCount("[Vendor] GetJSON:"), 1) << "the offer did not reach the hub";
+             Must("until popup:popup_combine_money 5");
+             Must("seconds 0.6");  // the popup has grown in
+             EXPECT_EQ(TextAt("popup_combine_money/txt_money"), "1.87元");
+             EXPECT_EQ(LogCount("----- Add Red To _stack: Combine"), 1);
+             Must("click popup_combine_money/btn_receive");
+             Must("until nopopup 5");
+         }},
+        {"no offer popups",
+         [&] {
+             Must("stub DebugOptimizeOpen false");
+             viaOption();
+         },
+         [this] {
+             EXPECT_EQ(LogCount("----- GetRedPacketReward: 2cb9db66-32ff-4d18-a47f-3593b388202e"),
+                       1);
+             EXPECT_EQ(State()["popups"], Json::array({"popup_money"}));
+             EXPECT_EQ(TextAt("popup_money/txt_rewards"),
+                       "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.inject();
+        c.check();
+    }
 }
 
 TEST_F(DebugPanelTest, FlowerEditsReachThePlayerRecordAndTheFlowerBar) {
