@@ -30,6 +30,8 @@ std::vector<std::string> Lines(const std::string& joined) {
     return lines;
 }
 
+constexpr int kSlowCallsPerInput = 4;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,13 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             calls.back() += static_cast<char>(data[i]);
     }
+    int slowCalls = 0;
     for (std::string call : calls) {
         if (fuzz::StartsWithWord(call, "screenshot"))
             continue;  // it writes where the input says
-        for (const char* slow : {"frames", "seconds", "until", "profile"}) {
-            if (fuzz::StartsWithWord(call, slow))
-                call = fuzz::Tamed(call);
-        }
+        // Commands that run frames, tamed and only a few an input: an input of a hundred of
+        // them is slow, not wrong.
+        bool runsFrames = false;
+        for (const char* slow : {"frames", "seconds", "until", "profile"})
+            runsFrames = runsFrames || fuzz::StartsWithWord(call, slow);
+        if (runsFrames && ++slowCalls > kSlowCallsPerInput)
+            continue;
+        if (runsFrames)
+            call = fuzz::Tamed(call);
         const auto first = call.find_first_not_of(" \t\r\n");
         const bool command = first != std::string::npos && call[first] != '#';
         answers.clear();
