@@ -55,8 +55,9 @@ inline std::string Tamed(std::string line) {
     return out;
 }
 
+// Whether the command's first word is `word`, past the blanks and line breaks the driver skips.
 inline bool StartsWithWord(const std::string& line, const char* word) {
-    const auto first = line.find_first_not_of(" \t\r");
+    const auto first = line.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return false;
     return line.compare(first, std::char_traits<char>::length(word), word) == 0;
