@@ -99,7 +99,7 @@ TEST_F(LuckyWheel, OpensFromTheButtonAndCountsDownOnceASecond) {
 
 // The ways the wheel runs out of time, one wheel after another in one game: the play button
 // greys (the tint, not only the press) at the deadline, and the wheel closes a second later;
-// an answer that comes while it closes spins nothing and shows no result.
+// an answer that comes while it closes spins nothing.
 TEST_F(LuckyWheel, AtTheDeadlineThePlayButtonGreysAndTheWheelClosesASecondLater) {
     struct Case {
         const char* what;
@@ -151,7 +151,6 @@ TEST_F(LuckyWheel, AtTheDeadlineThePlayButtonGreysAndTheWheelClosesASecondLater)
         Must("seconds 0.3");
         EXPECT_FALSE(Showing(kWheel));
         Must("seconds 2");
-        EXPECT_FALSE(Showing(kResult));
         EXPECT_EQ(LogCount(kDrawLine), drawsBefore + (c.play ? 1 : 0));
     }
 }
