@@ -45,6 +45,12 @@ target_compile_definitions(bb_options INTERFACE $<$<CONFIG:Debug>:BB_DEBUG=1>)
 if(NOT BB_PLAYER_BUILD)
   target_compile_definitions(bb_options INTERFACE BB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+# The players' desktop game is built as Debian builds its packages: checked buffers, a guarded
+# stack, relocations bound at start and then read-only.
+if(BB_PLAYER_BUILD AND NOT EMSCRIPTEN)
+  target_compile_options(bb_options INTERFACE -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+  target_link_options(bb_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
 if(BB_SANITIZE)
   target_compile_options(bb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
