@@ -8,7 +8,8 @@
 // presses (every cell in turn, as an impatient player would) until the log starts level 2; once
 // the service worker keeps the files, a reload shows what a second visit downloads; then the
 // server is stopped and the network cut (DevTools offline), and a reload starts the game from the
-// cache, at the saved level, and a press clears a group again. Prints the figures as JSON; with
+// cache, at the saved level, a press clears a group again, and the settings' 开源许可 line opens
+// the licences page in a new tab. Prints the figures as JSON; with
 // SHOT_DIR, also writes player_failed.png (the broken download) and player_offline.png there.
 import { evaluate, launch, serve, sleep, waitFor } from "./harness.mjs";
 
@@ -38,7 +39,14 @@ async function geometry(browser) {
     const guide = share(await ask("point popup_guide_money/btn_play"));
     const cells = [];
     for (let y = 9; y >= 0; y--) for (let x = 0; x < 10; x++) cells.push(share(await ask(`point ${x} ${y}`)));
-    return { guide, cells };
+    const settings = share(await ask("point window_main_view/btn_settings"));
+    await ask("click popup_guide_money/btn_play");
+    await ask("until nopopup 5");
+    await ask("click window_main_view/btn_settings");
+    await ask("until popup:popup_setting 5");
+    await ask("seconds 1");
+    const licences = share(await ask("point popup_setting/btn_licences"));
+    return { guide, cells, settings, licences };
   } finally {
     await page.close();
     server.kill();
@@ -202,6 +210,22 @@ try {
   const mergesBefore = count(merged);
   figures.offlinePresses = await playUntil(() => count(merged) > mergesBefore, "a group to clear offline", 60000);
   if (shotDir) await page.screenshot({ path: `${shotDir}/player_offline.png` });
+
+  // The settings' licences line: the same list as the copyright file, in a tab of its own.
+  await sleep(1500);
+  await pressAt(page, where.settings);
+  await sleep(1200); // the page's opening animation
+  const tab = new Promise((resolve) => browser.once("targetcreated", (t) => resolve(t.page())));
+  await pressAt(page, where.licences);
+  const opened = await Promise.race([tab, sleep(10000).then(() => null)]);
+  if (!opened) fail("the licences line opened no tab");
+  else {
+    await waitFor(opened, "the licences page", () => document.readyState === "complete");
+    const text = await evaluate(opened, () => document.body.innerText);
+    figures.licencesTabChars = text.length;
+    if (!text.includes("开源许可") || !text.includes("Simple DirectMedia Layer (SDL2)") || !text.includes("FTL"))
+      fail(`the licences tab reads: ${text.slice(0, 200)}`);
+  }
 } catch (e) {
   fail(String(e && e.stack ? e.stack : e));
 } finally {
