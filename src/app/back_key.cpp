@@ -44,6 +44,8 @@ bool HandleBackKey() {
         // key quits as it always did.
         return OpenPopupQuitConfirm([] { InputRouter::Instance().RequestQuit(); }) != nullptr;
     }
+    if (top->HandleBackKey())
+        return true;
     Node* root = top->GetNode();
     Node* close = root ? FindCloseButton(root) : nullptr;
     Button* button = close ? close->GetComponent<Button>() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "framework/core/singleton.h"
 #include "framework/core/timer_data.h"
+#include "platform/money/money.h"
 #include "player/user_data.h"
 #include "player/user_data_io.h"
 
@@ -56,9 +57,9 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
     // The avatar once loaded; null when none (memory only).
     const std::shared_ptr<const Bitmap>& UserIcon() const { return _userIcon; }
     void SetUserIcon(std::shared_ptr<const Bitmap> icon) { _userIcon = std::move(icon); }
-    // Balance in yuan as the money popups read it; memory only, 0 at start.
-    float UserMoney() const { return _userMoney; }
-    void SetUserMoney(float yuan) { _userMoney = yuan; }
+    // Balance in fen as the money popups read it; memory only, 0 at start.
+    money::Fen UserMoney() const { return _userMoney; }
+    void SetUserMoney(money::Fen fen) { _userMoney = fen; }
 
   private:
     friend class GSingleton<UserMan>;
@@ -69,7 +70,7 @@ class UserMan : public GSingleton<UserMan>, public ITimerRecordStore {
     std::string _readError;
     TimerRecordList _timers;
     std::shared_ptr<const Bitmap> _userIcon;
-    float _userMoney = 0;
+    money::Fen _userMoney = 0;
 };
 
 }  // namespace bb

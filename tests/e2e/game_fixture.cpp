@@ -69,9 +69,14 @@ void GameFixture::PlayUntilTappable() {
     for (int step = 0; step < 600; ++step) {
         const Json state = State();
         bool guide = false;
-        for (const auto& popup : state["popups"])
+        bool withdrawal = false;  // the first withdrawal opened after five won levels
+        for (const auto& popup : state["popups"]) {
             guide = guide || popup == "popup_guide_money";
+            withdrawal = withdrawal || popup == "popup_first_withdraw_claim";
+        }
         if (guide && Ask("click popup_guide_money/btn_play").contains("ok"))
+            continue;
+        if (withdrawal && Ask("click popup_first_withdraw_claim/btn_go").contains("ok"))
             continue;
         if (Ask("until tappable 0").contains("ok"))
             return;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/money/money.h"
 #include "script_process.h"
 #include "tree_search.h"
 
@@ -54,14 +55,19 @@ TEST(RedPacketProcess, LevelEndOfferClaimedWithAVideoCreditsTheBalance) {
         EXPECT_GE(value, 0.5);
         EXPECT_LE(value, 3.0);
         EXPECT_EQ(money.substr(money.size() - 3), "元");
+        // The video doubles what the offer shows, to the fen.
+        const bb::money::Fen doubled =
+            2 * bb::money::ParseYuan(money.substr(0, money.size() - 3)).fen.value_or(0);
         Must(p, "click popup_combine_money/btn_reward");
         Must(p, "until popup:popup_money 2");
-        EXPECT_EQ(Text(p, "popup_money/txt_rewards"),
-                  "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>");
+        EXPECT_EQ(Text(p, "popup_money/txt_rewards"), "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+" +
+                                                          bb::money::FormatFen(doubled) +
+                                                          "元</color>");
         Must(p, "until nopopup 5");
         Must(p, "seconds 2");
         const Json balance = p.Ask("tree window_main_view/user_money_info");
-        EXPECT_EQ(TextNamed(balance["tree"], "txt_money"), "101.88元");
+        EXPECT_EQ(TextNamed(balance["tree"], "txt_money"),
+                  bb::money::FormatFen(10038 + doubled) + "元");
         EXPECT_TRUE(p.Ask("until tappable 5").contains("ok"));
         Must(p, "quit");
         EXPECT_EQ(p.Finish(), 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/redpacket/red_packet_man.h"
 #include "game/flow/entry/game_entry.h"
 #include "game_fixture.h"
 #include "platform/storage/prefs.h"
@@ -215,10 +216,11 @@ TEST_F(RedPacketLoop, OffersWithoutPopupAreClaimedAtOnce) {
     for (const Case& c : {Case{"true", "看视频辛苦啦\r\n<#F4D405>获得翻倍奖励+1.50元</color>"},
                           Case{"false", "闯关辛苦啦\r\n<#F4D405>恭喜获得奖励+1.50元</color>"}}) {
         SCOPED_TRACE(c.extra);
-        const int before = LogCount("----- GetRedPacketReward: now");
-        Must(OfferMessage(std::string(R"("configId":"now","value":1.2,"showRedUI":false,)") +
-                          R"("hasExtraRewardv2":)" + c.extra));
-        EXPECT_EQ(LogCount("----- GetRedPacketReward: now"), before + 1);
+        const int before = LogCount(std::string("----- GetRedPacketReward: now") + c.extra);
+        Must(OfferMessage(std::string(R"("configId":"now)") + c.extra +
+                          R"(","value":1.2,"showRedUI":false,)" + R"("hasExtraRewardv2":)" +
+                          c.extra));
+        EXPECT_EQ(LogCount(std::string("----- GetRedPacketReward: now") + c.extra), before + 1);
         EXPECT_FALSE(HasPopup("popup_combine_money"));
         EXPECT_TRUE(HasPopup("popup_money"));
         EXPECT_EQ(TextAt("popup_money/txt_rewards"), c.text);
@@ -269,11 +271,14 @@ TEST_F(RedPacketLoop, FailedAnswersToastTheirMessageExceptCodeMinusTen) {
         const char* answer;
         const char* toast;  // empty: none
     };
+    int offers = 0;
     for (const Case& c :
          {Case{R"({"code":5,"msg":"今日红包已领完"})", "今日红包已领完"},
           Case{R"({"code":"-10","msg":"视频未看完"})", ""}, Case{R"({"code":"7","msg":""})", ""}}) {
         SCOPED_TRACE(c.answer);
-        OpenOffer(R"("configId":"fail","value":1,"showRedUI":true)");
+        // Each its own offer: an id the game has seen opens only once.
+        OpenOffer(R"("configId":"fail-)" + std::to_string(++offers) +
+                  R"(","value":1,"showRedUI":true)");
         Must("click popup_combine_money/btn_reward");
         Must("frames 10");
         EXPECT_TRUE(HasPopup("popup_combine_money")) << "waits for the answer";
@@ -298,7 +303,8 @@ TEST_F(RedPacketLoop, HuanChongAnswerOpensTheFailureOrTheMoneyPopup) {
     for (const Case& c : {Case{"0", "popup_huanchong_money_fail"}, Case{"2.95", "popup_money"}}) {
         SCOPED_TRACE(c.amount);
         Must(std::string("stub simMoneyNum ") + c.amount);
-        Must(OfferMessage(R"("configId":"hc","value":1,"showRedUI":true,"huanChongStatus":true)"));
+        Must(OfferMessage(std::string(R"("configId":"hc-)") + c.amount +
+                          R"(","value":1,"showRedUI":true,"huanChongStatus":true)"));
         Must("until popup:popup_huanchong_money 5");
         Must("seconds 0.5");
         Must("click popup_huanchong_money/btn_reward2");
@@ -357,12 +363,16 @@ TEST_F(RedPacketLoop, UnansweredClaimLetsThePlayerGoAfterAMinuteOfFocus) {
     Must("seconds 29");
     EXPECT_TRUE(HasPopup("popup_combine_money"));
     Must("seconds 1.5");
-    EXPECT_TRUE(ToastSays("当前网络异常，领取奖励失败"));
+    // Not a failure: the claim may still be answered.
+    EXPECT_TRUE(ToastSays(bb::RedPacketMan::kStillCheckingText));
+    EXPECT_FALSE(ToastSays(bb::RedPacketMan::kNetworkFailText));
     Must("until nopopup 5");
     EXPECT_TRUE(State()["playing"].get<bool>());
-    // The answer comes after all: the credit still shows, and the lapsed close does nothing.
+    // The answer comes after all: the credit still shows and says so, and the lapsed close
+    // does nothing.
     Must("stub DebugHoldRedPacketAnswer false");
     EXPECT_TRUE(HasPopup("popup_money"));
+    EXPECT_TRUE(ToastSays(bb::RedPacketMan::kLateCreditText));
     Must("until nopopup 3");
     const int n = TapHintGroup();
     EXPECT_GT(n, 1);

@@ -29,7 +29,7 @@ void SetUpOnce() {
     v.SetGetRedPacketRewardHandle([](const auto&) {});
     v.SetToastCallback([](const std::string&) {});
     v.SetWithdrawRedotHandle([](bool) {});
-    v.LuckyDraw([](const std::string&) {});
+    v.LuckyDraw([](std::optional<bb::money::Fen>) {});
     v.WXBind([](bool, const std::string&) {});
     bb::TamselAdSDK::OnRewardVideoCallback = [](bool) {};
     bb::TamselAdSDK::OnFullVideoCallback = [](bool) {};

@@ -268,9 +268,9 @@ TEST_F(UserDataTest, InitForgetsTimersIconAndKeepsMemoryOnlySlotsOutOfTheFile) {
     UserMan& user = UserMan::Instance();
     user.Init();
     user.AddTimerData(std::make_shared<TimerData>("t"));
-    user.SetUserMoney(12.5f);
+    user.SetUserMoney(1250);
     ASSERT_TRUE(user.Save());
-    EXPECT_EQ(storage::ReadFile(SaveFile())->find("12.5"), std::string::npos);
+    EXPECT_EQ(storage::ReadFile(SaveFile())->find("1250"), std::string::npos);
     user.Init();
     EXPECT_EQ(user.TimerDataCount(), 0u);
     EXPECT_EQ(user.UserIcon(), nullptr);

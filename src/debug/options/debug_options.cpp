@@ -204,6 +204,8 @@ std::string DebugOptions::Set(const DebugOption& option, const OptionValue& valu
             break;
     }
     option.set(checked);
+    // What a tester changes in the stub outlasts the run, as the stub's wallet does.
+    Stub::SaveWallet();
     return {};
 }
 
@@ -318,12 +320,21 @@ void DebugOptions::SetDebugSetLuckyData(bool on) {
         Stub::DebugLuckyData = "";
         return;
     }
-    const DateTime due = DateTime::Now().AddSeconds(kLuckyDataDelaySeconds);
-    Stub::DebugLuckyData = std::to_string(TamselSDK::DateToTimeStampMilliseconds(due));
+    // From the game's clock, which the wheel's countdown reads too (under automation it moves
+    // with the frames, not with the machine).
+    const std::int64_t due =
+        TamselSDK::GetServerTimeStamp() + std::int64_t{kLuckyDataDelaySeconds} * 1000;
+    Stub::DebugLuckyData = std::to_string(due);
 }
 
 void DebugOptions::DebugSendRedpacketData() {
-    Vendor::Instance().OnGetSDKData(std::string(K_SIM_REDPACKET_MESSAGE));
+    // Each press is a new offer: an offer id the game has seen opens only once.
+    static int serial = 0;
+    std::string message(K_SIM_REDPACKET_MESSAGE);
+    const std::string id = "2cb9db66-32ff-4d18-a47f-3593b388202e";
+    if (const auto at = message.find(id); at != std::string::npos && serial++ > 0)
+        message.insert(at + id.size(), "-" + std::to_string(serial));
+    Vendor::Instance().OnGetSDKData(message);
 }
 
 int DebugOptions::DebugFlowerCount() {

@@ -1,11 +1,14 @@
 #include "economy/redpacket/red_packet_man.h"
 
+#include <algorithm>
+
 #include "economy/vendor/vendor.h"
 #include "framework/ui/g_address.h"
 #include "framework/ui/ui_man.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "player/user_man.h"
+#include "sdk/bridge/message_guard.h"
 
 namespace bb {
 
@@ -42,6 +45,19 @@ void RedPacketMan::GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config) {
     RedpacketData data;
     data.Config = std::move(config);
     log::Info("----- GetRedpacketConfig: {}", "Combine");
+    // One offer opens and pays once, however often the SDK sends it.
+    if (!_seenOffers.insert(data.Config->configId).second) {
+        log::Warning("<color=orange>----- offer {} came before, dropped</color>",
+                     ShortForLog(data.Config->configId, 80));
+        return;
+    }
+    const money::Read value = money::FromYuanNumber(data.Config->value);
+    if (!value.fen) {
+        log::Warning("<color=orange>----- offer {} refused: value {} ({})</color>",
+                     ShortForLog(data.Config->configId, 80), data.Config->value, value.why);
+        return;
+    }
+    data.Value = *value.fen;
     if (data.Config->showRedUI || Vendor::Instance().IsOptimizePopupOpen()) {
         data.Type =
             data.Config->huanChongStatus ? RedPacketType::HuanChong : RedPacketType::Combine;
@@ -52,7 +68,7 @@ void RedPacketMan::GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config) {
         _combineRewardState =
             data.Config->hasExtraRewardv2 ? CombineRewardState::Ad : CombineRewardState::NoUI;
         log::Info("----- GetRedPacketReward: " + data.Config->configId);
-        Vendor::Instance().GetRedPacketReward(data.Config->configId, false);
+        SendClaim(data.Config->configId, _combineRewardState, false, false);
     }
     _showWanted = true;
     StartDisplayRoutine();
@@ -116,30 +132,49 @@ void RedPacketMan::Claim(const RedpacketData& data, Callback callBack, CombineRe
         return;
     }
     _combineRewardState = state;
-    // Armed before the request: an answer may arrive inside it (the offline stub answers so).
-    _claimPending = true;
-    const std::uint64_t claim = ++_claimSerial;
-    if (_host.startRoutine)
-        _host.startRoutine(WatchClaim(claim));
-    vendor.GetRedPacketReward(data.Config->configId, playVideo);
+    SendClaim(data.Config->configId, state, playVideo, true);
+}
+
+bool RedPacketMan::IsClaimPending() const {
+    return std::any_of(_claims.begin(), _claims.end(),
+                       [](const SentClaim& c) { return !c.timedOut; });
+}
+
+void RedPacketMan::SendClaim(const std::string& configId, CombineRewardState state, bool playVideo,
+                             bool watched) {
+    // Recorded before the request: an answer may arrive inside it (the offline stub answers
+    // so).
+    const std::uint64_t serial = ++_claimSerial;
+    _claims.push_back(SentClaim{serial, state, false});
+    if (watched && _host.startRoutine)
+        _host.startRoutine(WatchClaim(serial));
+    Vendor::Instance().GetRedPacketReward(configId, playVideo);
 }
 
 Routine RedPacketMan::WatchClaim(std::uint64_t claim) {
     // A claim whose answer never comes must not keep the player behind a popup without a close
     // button. Only focused time counts: the SDK's video plays while the game is in the
     // background.
+    const auto awaited = [this, claim] {
+        return std::find_if(_claims.begin(), _claims.end(),
+                            [claim](const SentClaim& c) { return c.serial == claim; });
+    };
     double waited = 0;
-    while (_claimPending && _claimSerial == claim) {
+    while (awaited() != _claims.end()) {
         co_await WaitNextFrame();
         if (_focused && !_paused)
             waited += Clock::Instance().DeltaTimeExact();
-        if (waited >= kClaimAnswerLimit && _claimPending && _claimSerial == claim) {
-            _claimPending = false;
+        auto it = awaited();
+        if (waited >= kClaimAnswerLimit && it != _claims.end()) {
+            // The answer may still come and is then credited; the player is told it is being
+            // checked, not that it failed.
+            it->timedOut = true;
             log::Warning("<color=orange>----- No answer to the red packet claim after {} s</color>",
                          kClaimAnswerLimit);
             if (UIMan* ui = UIMan::Existing())
-                ui->Toast(kNetworkFailText);
+                ui->Toast(kStillCheckingText);
             InvokeComboCallBack();
+            co_return;
         }
     }
 }
@@ -153,40 +188,73 @@ void RedPacketMan::InvokeComboCallBack() {
 // ---- answers
 
 void RedPacketMan::GetRedPacketReward(const RedPacketRewardData& data) {
-    _claimPending = false;
-    const bool success = data.Success();
+    if (_claims.empty()) {
+        log::Warning(
+            "<color=orange>----- red packet answer without a claim awaiting it, "
+            "dropped</color>");
+        return;
+    }
+    const SentClaim claim = _claims.front();
+    _claims.pop_front();
+    bool success = data.Success();
+    std::optional<money::Fen> amount;
     if (success) {
-        InvokeComboCallBack();
-        UIMan* ui = UIMan::Existing();
-        if (data.huanChongStatus) {
-            if (data.amount <= 0) {
-                if (ui)
-                    ui->OpenPopupHuanChongFail();
-            } else if (ui) {
-                ui->OpenPopupMoney(data.amount, PopupMoneyType::HuanChong);
-            }
-        } else {
-            switch (_combineRewardState) {
-                case CombineRewardState::NoUI:
-                    if (ui)
-                        ui->OpenPopupMoney(data.amount, PopupMoneyType::Money);
-                    break;
-                case CombineRewardState::Ad:
-                    if (ui)
-                        ui->OpenPopupMoney(data.amount, PopupMoneyType::Common);
-                    break;
-                case CombineRewardState::Normal:
-                    ShowRedpacketFlying();
-                    break;
-            }
+        const money::Read read = money::FromYuanNumber(data.amount);
+        amount = read.fen;
+        if (!read.fen) {
+            log::Warning("<color=orange>----- red packet answer amount {} refused ({})</color>",
+                         data.amount, read.why);
+            // A HuanChong answer without money is its failure popup; any other shows nothing.
+            success = data.huanChongStatus;
+        }
+    }
+    if (success) {
+        // A claim past its time limit already closed its popup: the callback now belongs to
+        // a later claim, if any, and stays untouched.
+        if (!claim.timedOut)
+            InvokeComboCallBack();
+        ShowCredit(data, claim.state, amount);
+        if (claim.timedOut) {
+            if (UIMan* ui = UIMan::Existing())
+                ui->Toast(kLateCreditText);
         }
     } else {
         ShowToast(data);
     }
-    InvokeComboCallBack();
+    if (!claim.timedOut)
+        InvokeComboCallBack();
     if (success) {
         log::Info(" App User Exp: <color=#88ff00>{}</color>",
                   UserMan::Instance().GetUserData().userLevelExp);
+    }
+}
+
+void RedPacketMan::ShowCredit(const RedPacketRewardData& data, CombineRewardState state,
+                              std::optional<money::Fen> amount) {
+    UIMan* ui = UIMan::Existing();
+    if (data.huanChongStatus) {
+        if (!amount || *amount <= 0) {
+            if (ui)
+                ui->OpenPopupHuanChongFail();
+        } else if (ui) {
+            ui->OpenPopupMoney(money::FormatFen(*amount),
+                               static_cast<int>(PopupMoneyType::HuanChong));
+        }
+        return;
+    }
+    const money::Fen fen = amount.value_or(0);
+    switch (state) {
+        case CombineRewardState::NoUI:
+            if (ui)
+                ui->OpenPopupMoney(money::FormatFen(fen), static_cast<int>(PopupMoneyType::Money));
+            break;
+        case CombineRewardState::Ad:
+            if (ui)
+                ui->OpenPopupMoney(money::FormatFen(fen), static_cast<int>(PopupMoneyType::Common));
+            break;
+        case CombineRewardState::Normal:
+            ShowRedpacketFlying();
+            break;
     }
 }
 

@@ -12,12 +12,16 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "economy/vendor/red_packet_type.h"
 #include "framework/core/singleton.h"
 #include "framework/ui/window_base.h"
 #include "platform/loop/routine.h"
+#include "platform/money/money.h"
 #include "sdk/records/records.h"
 
 namespace bb {
@@ -33,6 +37,8 @@ enum class CombineRewardState : std::int32_t {
 struct RedpacketData {
     RedPacketType Type = RedPacketType::Unknown;
     std::shared_ptr<RedPacketConfig> Config;
+    // The offer's value in fen, checked when the offer arrived.
+    money::Fen Value = 0;
 
     RedpacketData() = default;
     explicit RedpacketData(RedPacketType type) : Type(type) {}
@@ -66,9 +72,12 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     // Seconds to re-check the queue while entries wait (plus a frame).
     static constexpr double kRetrySeconds = 0.3;
     // Seconds of focused game time a claim waits for its answer before the player is let go
-    // (the network failure toast and the popup's close). The answer still counts if it comes.
+    // (the still-checking toast and the popup's close). The answer still counts if it comes.
     static constexpr double kClaimAnswerLimit = 60.0;
     static constexpr const char* kNetworkFailText = "当前网络异常，领取奖励失败";
+    static constexpr const char* kStillCheckingText = "奖励确认中，到账后自动存入余额";
+    // A claim answered after the limit: its credit is shown and said so.
+    static constexpr const char* kLateCreditText = "领取成功，奖励已存入余额";
 
     // Registers the handlers with the reward hub while the business switch is on; with it
     // off nothing is ever handled.
@@ -79,14 +88,16 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     // host starts now.
     void SetHost(RedPacketHost host);
 
-    // Entry of every offer the hub parsed (also the way debug tools inject one).
+    // Entry of every offer the hub parsed (also the way debug tools inject one). An offer id
+    // seen before, or a value that is no money, is dropped with one log line.
     void GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config);
     // Opens the oldest queued offer when nothing stands in the way.
     void OpenUI();
     // The plain claim and the claim after a rewarded video; `callBack` closes the popup.
     void OnComboReceive(const RedpacketData& data, Callback callBack);
     void OnComboDoubleReceive(const RedpacketData& data, Callback callBack);
-    // Entry of every claim answer the hub parsed.
+    // Entry of every claim answer the hub parsed. Answers meet the claims sent in order; one
+    // with no claim awaiting it (a duplicate, one never asked for) changes nothing (one line).
     void GetRedPacketReward(const RedPacketRewardData& data);
     void ShowRedpacketFlying();
     void ShowToast(const RedPacketRewardData& data);
@@ -100,8 +111,10 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     void SetCombineRewardState(CombineRewardState state) { _combineRewardState = state; }
     std::size_t QueuedCount() const { return _stack.size(); }
     const std::deque<RedpacketData>& Queue() const { return _stack; }
-    // A claim was sent and its answer has not come yet.
-    bool IsClaimPending() const { return _claimPending; }
+    // A claim was sent and neither its answer nor its time limit has come yet.
+    bool IsClaimPending() const;
+    // Claims sent whose answers have not come, those past their time limit included.
+    std::size_t AwaitedAnswerCount() const { return _claims.size(); }
 
   private:
     RedPacketMan() = default;
@@ -112,6 +125,10 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     void StartDisplayRoutine();
     Routine ShowRedPacket();
     Routine WatchClaim(std::uint64_t claim);
+    void SendClaim(const std::string& configId, CombineRewardState state, bool playVideo,
+                   bool watched);
+    void ShowCredit(const RedPacketRewardData& data, CombineRewardState state,
+                    std::optional<money::Fen> amount);
     bool IsPlayingState() const;
 
     bool _busi = false;
@@ -123,7 +140,14 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     RedPacketHost _host;
     bool _focused = true;
     bool _paused = false;
-    bool _claimPending = false;
+    // A claim sent: how its answer is shown, and whether its time limit has passed.
+    struct SentClaim {
+        std::uint64_t serial = 0;
+        CombineRewardState state = CombineRewardState::Normal;
+        bool timedOut = false;
+    };
+    std::deque<SentClaim> _claims;  // oldest first, as the answers come
+    std::set<std::string> _seenOffers;
     std::uint64_t _claimSerial = 0;  // names the claim a watch belongs to
 };
 

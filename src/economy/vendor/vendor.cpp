@@ -8,6 +8,7 @@
 #include "framework/ui/ui_man.h"
 #include "platform/device/reachability/reachability.h"
 #include "platform/log/log.h"
+#include "platform/money/money.h"
 #include "platform/net/image/image_download.h"
 #include "platform/storage/prefs.h"
 #include "platform/text/format/format.h"
@@ -104,7 +105,7 @@ void Vendor::Init() {
     };
     _sourceIdCombine = Busi::GetStaticInt(K_REWARD_ID_COMBINE);
     // The popups' balance texts read the player record's balance: it follows the SDK's.
-    UserMan::Instance().SetUserMoney(Busi::GetUserMoney());
+    UpdateUserMoney();
 }
 
 // ---- messages
@@ -179,9 +180,7 @@ void Vendor::OnGetSDKData(const std::string& json) {
     } else if (action == "synthetic_count") {
         UpdateUserFlower();
     } else if (action == "lucky_result") {
-        if (auto data = GameLuckdrawResult::Parse(text); data && onLuckydrawHandler) {
-            onLuckydrawHandler(data->rewardValue);
-        }
+        OnLuckyResultMessage(text);
     }
 }
 
@@ -358,10 +357,17 @@ void Vendor::GetUserMoney(MoneyHandler handler) {
 }
 
 void Vendor::UpdateUserMoney() {
-    const float money = Busi::GetUserMoney();
-    UserMan::Instance().SetUserMoney(money);
+    const std::string text = Busi::GetUserMoneyString();
+    const money::Read read = money::ParseYuan(text);
+    if (!read.fen) {
+        log::Warning("[Vendor] balance \"{}\" refused ({}): {} kept", ShortForLog(text, 80),
+                     read.why, money::FormatFen(_userMoney));
+        return;
+    }
+    _userMoney = *read.fen;
+    UserMan::Instance().SetUserMoney(_userMoney);
     if (onUserMoneyChanged)
-        onUserMoneyChanged(money);
+        onUserMoneyChanged(_userMoney);
 }
 
 void Vendor::UpdateUserFlower() {
@@ -427,7 +433,32 @@ void Vendor::WXBind(WXBindHandler handler) {
     Busi::WXBind();
 }
 
-void Vendor::LuckyDraw(TextHandler handler) {
+void Vendor::OnLuckyResultMessage(const std::string& payload) {
+    if (!onLuckydrawHandler) {
+        log::Warning("[Vendor] lucky_result without a draw request, dropped");
+        return;
+    }
+    std::optional<LuckydrawResult> data = GameLuckdrawResult::Parse(payload);
+    std::optional<money::Fen> won;
+    // An unreadable answer was logged by its parse; it fails the draw too.
+    if (!data) {
+    } else if (!data->Success()) {
+        log::Warning("[Vendor] lucky_result code \"{}\": the draw failed",
+                     ShortForLog(data->code, 40));
+    } else {
+        const money::Read read = money::ParseYuan(data->rewardValue);
+        if (!read.fen)
+            log::Warning("[Vendor] lucky_result value \"{}\" refused ({}): the draw failed",
+                         ShortForLog(data->rewardValue, 80), read.why);
+        won = read.fen;
+    }
+    // One answer per request: a second one finds no handler.
+    DrawHandler handler = std::move(onLuckydrawHandler);
+    onLuckydrawHandler = nullptr;
+    handler(won);
+}
+
+void Vendor::LuckyDraw(DrawHandler handler) {
     onLuckydrawHandler = std::move(handler);
     Busi::LuckyDraw();
 }

@@ -14,6 +14,7 @@
 #include "economy/vendor/red_packet_type.h"
 #include "economy/vendor/trace_event.h"
 #include "framework/core/singleton.h"
+#include "platform/money/money.h"
 #include "platform/text/format/date_time.h"
 #include "sdk/records/records.h"
 
@@ -26,6 +27,7 @@ class Vendor : public GSingleton<Vendor> {
 
   public:
     static constexpr float WITHDRAWAL_LIMIT = 300.0f;  // yuan
+    static constexpr money::Fen WITHDRAWAL_LIMIT_FEN = 300 * money::kFenPerYuan;
     static constexpr int USER_LEVEL_LIMIT = 28;
     static constexpr int K_TASKTYPE_TASK = 1;
     static constexpr int K_TASKTYPE_ACHIEVEMENT = 2;
@@ -42,7 +44,11 @@ class Vendor : public GSingleton<Vendor> {
     static constexpr const char* K_REWARD_ID_NEW = "REWARD_ID_NEW";
     static constexpr const char* K_REWARD_ID_CLICK = "REWARD_ID_CLICK";
 
-    using MoneyHandler = std::function<void(float)>;
+    // The balance in fen.
+    using MoneyHandler = std::function<void(money::Fen)>;
+    // A lucky draw's answer: the amount won, or none for a failed draw (an error code, an amount
+    // that is no money).
+    using DrawHandler = std::function<void(std::optional<money::Fen>)>;
     // The offer is shared with whoever keeps it; it is never copied.
     using RedPacketConfigHandler = std::function<void(std::shared_ptr<RedPacketConfig>)>;
     using RedPacketRewardHandler = std::function<void(const RedPacketRewardData&)>;
@@ -105,7 +111,11 @@ class Vendor : public GSingleton<Vendor> {
     std::optional<WXUserInfo> GetWxUserInfo() const;  // none unless an account is bound
 
     void GetUserMoney(MoneyHandler handler);
+    // Reads the SDK's balance text; one that is no amount (one log line) keeps the last good
+    // balance.
     void UpdateUserMoney();
+    // The last balance read, in fen.
+    money::Fen UserMoney() const { return _userMoney; }
     void UpdateUserFlower();  // sends UpdateFlower with the SDK's flower count
     float GetFlowerPro() const;
 
@@ -118,7 +128,9 @@ class Vendor : public GSingleton<Vendor> {
     void SetToastCallback(TextHandler handler);
     void SetWithdrawRedotHandle(BoolHandler handler);
     void WXBind(WXBindHandler handler);
-    void LuckyDraw(TextHandler handler);
+    // Asks the SDK for the pending draw; every call sends the request again (a lost answer can
+    // be retried) and the latest handler receives the answer.
+    void LuckyDraw(DrawHandler handler);
     // Downloads the bound account's avatar; see the .cpp for when the handler runs.
     void LoadUserIcon(IconHandler handler);
 
@@ -158,6 +170,7 @@ class Vendor : public GSingleton<Vendor> {
   private:
     Vendor();
     void OnRedPacketConfigMessage(const std::optional<std::string>& payload);
+    void OnLuckyResultMessage(const std::string& payload);
     void SendTrace(TraceEvent event, int value, bool onlyWhileBusinessOpen);
 
     int _sourceIdCombine = 0;
@@ -179,8 +192,9 @@ class Vendor : public GSingleton<Vendor> {
     BoolHandler onRewardVideoCallBack;
     BoolHandler onFullVideoCallBack;
     VoidHandler onInterstitialCallBack;
-    TextHandler onLuckydrawHandler;
+    DrawHandler onLuckydrawHandler;
     IconLimits _iconLimits;
+    money::Fen _userMoney = 0;
 };
 
 }  // namespace bb

@@ -47,6 +47,8 @@ class PopupBase : public WindowBase {
     void OnAnimEvent(const std::string& eventName) override;
     // Finishes at once, without the close animation; plays the close sound when asked.
     virtual void CloseDirectly(bool playCloseSound = false);
+    // The back key while this popup is on top; false leaves it to the popup's close button.
+    virtual bool HandleBackKey() { return false; }
 };
 
 }  // namespace bb

@@ -8,12 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/net/url.h"
 #include "platform/random/random.h"
+#include "platform/storage/files.h"
 #include "sdk/bridge/log.h"
 #include "sdk/bridge/receivers.h"
 #include "sdk/bridge/sdk_time.h"
@@ -85,7 +84,7 @@ const std::vector<Setting>& Settings() {
 // A simulated claim answer and the amount it credits.
 struct ClaimAnswer {
     std::string message;
-    float amount = 0;
+    money::Fen amount = 0;
 };
 
 std::vector<ClaimAnswer>& HeldAnswers() {
@@ -93,20 +92,51 @@ std::vector<ClaimAnswer>& HeldAnswers() {
     return held;
 }
 
+// The offers the stub made that were not claimed yet (oldest first), and those it paid.
+std::vector<std::pair<std::string, money::Fen>>& OpenOffers() {
+    static std::vector<std::pair<std::string, money::Fen>> offers;
+    return offers;
+}
+std::vector<std::string>& PaidOffers() {
+    static std::vector<std::string> paid;
+    return paid;
+}
+
+struct WalletFile {
+    std::filesystem::path path;  // empty until OpenWallet
+    // Every setting's text right after Install(): what is not written.
+    std::vector<std::pair<std::string, std::string>> startValues;
+    std::string written;  // the text last written (or read)
+};
+WalletFile& Wallet() {
+    static WalletFile wallet;
+    return wallet;
+}
+
+// The balance text as fen; an unreadable one (a tester's text) counts as nothing.
+money::Fen BalanceFen() {
+    const std::string& text = TamselBusiSDKStub::DebugUserMoney;
+    const money::Read read = money::ParseYuan(text);
+    if (!read.fen)
+        log::Warning("{} balance \"{}\" is no amount ({}), counted as 0", TamselBusiSDKStub::TAG,
+                     text.substr(0, 80), read.why);
+    return read.fen.value_or(0);
+}
+
+// Adds `fen` to the balance and reports it, as the SDK does after every credit.
+void Credit(money::Fen fen) {
+    if (fen <= 0)
+        return;
+    const money::Fen balance = std::min(BalanceFen() + fen, money::kMaxFen);
+    TamselBusiSDKStub::DebugUserMoney = money::FormatFen(balance);
+    TamselBusiSDKStub::SaveWallet();
+    TamselBusiSDKStub::SimSendCallback(R"({"action":"sync_amount","jsonData":""})");
+}
+
 // Sends the answer, then credits the balance and reports it as the SDK does after a claim.
 void DeliverClaimAnswer(const ClaimAnswer& answer) {
     TamselBusiSDKStub::SimSendCallback(answer.message);
-    if (!(answer.amount > 0))
-        return;
-    double balance = 0;
-    const std::string& text = TamselBusiSDKStub::DebugUserMoney;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), balance);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(balance))
-        balance = 0;
-    // Cents, so that the balance text stays a plain two-decimal amount.
-    const long long cents = std::llround(std::clamp(balance + answer.amount, 0.0, 1e12) * 100.0);
-    TamselBusiSDKStub::DebugUserMoney = fmt::format("{}.{:02d}", cents / 100, cents % 100);
-    TamselBusiSDKStub::SimSendCallback(R"({"action":"sync_amount","jsonData":""})");
+    Credit(answer.amount);
 }
 
 std::uint64_t& OfferSerial() {
@@ -197,6 +227,7 @@ bool TamselBusiSDKStub::SetSetting(std::string_view name, std::string_view value
     };
     if (!std::visit(Assign{value}, setting->ref))
         return false;
+    SaveWallet();
     if (!DebugHoldRedPacketAnswer && !HeldAnswers().empty())
         ReleaseHeldAnswers();
     return true;
@@ -235,8 +266,97 @@ std::string TamselBusiSDKStub::SimRedPacketRewardMessage() {
         FloatText(simMoneyNum), simSourceId, simHasHuanchong ? "true" : "false");
 }
 
+std::string TamselBusiSDKStub::SimRedPacketRewardMessage(money::Fen fen) {
+    return fmt::format(
+        R"({{"action":"redpacket_got", "jsonData":{{"code":"0", "msg": "领取成功","amount":{}, "realSource":{}, "huanChongStatus":{}}}}})",
+        money::FormatFen(fen), simSourceId, simHasHuanchong ? "true" : "false");
+}
+
+StubWallet TamselBusiSDKStub::CurrentWallet() {
+    StubWallet wallet;
+    for (const auto& [name, start] : Wallet().startValues) {
+        std::optional<std::string> now = GetSetting(name);
+        if (now && *now != start)
+            wallet.settings.emplace_back(name, *now);
+    }
+    wallet.offers = OpenOffers();
+    return wallet;
+}
+
+void TamselBusiSDKStub::OpenWallet(const std::filesystem::path& file) {
+    WalletFile& w = Wallet();
+    w.startValues.clear();
+    for (const std::string& name : SettingNames())
+        w.startValues.emplace_back(name, *GetSetting(name));
+    storage::RemoveStaleTemporaries(file);
+    const storage::ReadResult read = storage::ReadFileChecked(file);
+    if (read.text) {
+        std::string why;
+        if (std::optional<StubWallet> wallet = ParseStubWallet(*read.text, &why)) {
+            for (const auto& [name, value] : wallet->settings) {
+                if (!SetSetting(name, value))
+                    log::Warning("{} wallet setting {} = \"{}\" not taken", TAG, name.substr(0, 40),
+                                 value.substr(0, 40));
+            }
+            OpenOffers() = wallet->offers;
+            w.written = *read.text;
+        } else {
+            // Kept aside rather than overwritten: a tester can still look at what was there.
+            std::error_code ec;
+            std::filesystem::path aside = file;
+            aside += ".damaged";
+            std::filesystem::rename(file, aside, ec);
+            log::Warning("{} wallet {} unreadable ({}): the sample values, the file moved to {}",
+                         TAG, file.string(), why, aside.string());
+        }
+    } else if (!read.missing) {
+        log::Warning("{} wallet {} cannot be read ({}): the sample values", TAG, file.string(),
+                     read.error);
+    }
+    w.path = file;
+    SaveWallet();
+}
+
+void TamselBusiSDKStub::SaveWallet() {
+    WalletFile& w = Wallet();
+    if (w.path.empty())
+        return;
+    std::string text = SerializeStubWallet(CurrentWallet());
+    if (text == w.written)
+        return;
+    if (storage::WriteFileAtomic(w.path, text))
+        w.written = std::move(text);
+}
+
+void TamselBusiSDKStub::CloseWallet() {
+    Wallet() = WalletFile{};
+}
+
+void TamselBusiSDKStub::CountWonLevel() {
+    ++DebugSUCCCount;
+    ++DebugDailySUCCount;
+    // At the limit the first (0.3 yuan) withdrawal opens.
+    if (DebugWithdraw3Limit > 0 && DebugSUCCCount >= DebugWithdraw3Limit && !DebugHasWithdraw)
+        DebugHasWithdraw3 = true;
+    const bool pending = DebugLuckyData.has_value() && !DebugLuckyData->empty();
+    if (DebugLuckyDrawSwitch && !pending && DebugNextLuckyScore > 0) {
+        DebugLuckyScore = std::min(DebugLuckyScore + 1, DebugNextLuckyScore);
+        if (DebugLuckyScore >= DebugNextLuckyScore) {
+            DebugLuckyData = std::to_string(sdk_time::NowUnixMilliseconds() +
+                                            std::int64_t{kLuckyDrawSeconds} * 1000);
+            log::Info("{} lucky draw pending until {}", TAG, *DebugLuckyData);
+        }
+    }
+    SaveWallet();
+}
+
 std::string TamselBusiSDKStub::SimRedPacketConfigMessage(int sourceId) {
     const int cents = random::Range(50, 301);
+    // Remembered, so that its claim pays what it offers.
+    std::vector<std::pair<std::string, money::Fen>>& offers = OpenOffers();
+    offers.emplace_back(fmt::format("stub-offer-{}", OfferSerial() + 1), cents);
+    if (offers.size() > StubWallet::kMaxOffers)
+        offers.erase(offers.begin());
     return fmt::format(
         R"({{"action":"redpacket_config","jsonData":{{"code":"0","msg":"","config":{{"configId":"stub-offer-{}","value":{}.{:02d},"antiMode":false,"level":0,"huanChongStatus":false,"source":{},"realSource":{},"showRedUI":true,"hasExtraRewardv2":true}}}}}})",
         ++OfferSerial(), cents / 100, cents % 100, sourceId, sourceId);
@@ -294,12 +414,38 @@ int TamselBusiSDKStub::GetDailySUCCount() {
 
 void TamselBusiSDKStub::GetRedPacketConfig(int sourceId) {
     Log::D("请求红包配置: {}", sourceId);
-    if (DebugSimOffer)
-        SimSendCallback(SimRedPacketConfigMessage(sourceId));
+    if (sourceId == simCombineSourceId)
+        CountWonLevel();
+    if (DebugSimOffer) {
+        std::string message = SimRedPacketConfigMessage(sourceId);
+        SaveWallet();
+        SimSendCallback(message);
+    }
 }
 
-void TamselBusiSDKStub::GetRedPacketReward(const std::string&, bool) {
-    ClaimAnswer answer{SimRedPacketRewardMessage(), simMoneyNum};
+void TamselBusiSDKStub::GetRedPacketReward(const std::string& configId, bool playVideo) {
+    ClaimAnswer answer;
+    std::vector<std::pair<std::string, money::Fen>>& offers = OpenOffers();
+    const auto offer = std::find_if(offers.begin(), offers.end(),
+                                    [&](const auto& o) { return o.first == configId; });
+    std::vector<std::string>& paid = PaidOffers();
+    if (offer != offers.end()) {
+        // The offer's value, doubled by the video.
+        answer.amount = offer->second * (playVideo ? 2 : 1);
+        answer.message = SimRedPacketRewardMessage(answer.amount);
+        offers.erase(offer);
+        paid.push_back(configId);
+        SaveWallet();
+    } else if (std::find(paid.begin(), paid.end(), configId) != paid.end()) {
+        log::Warning("{} offer {} was paid before", TAG, configId.substr(0, 80));
+        answer.message =
+            R"({"action":"redpacket_got","jsonData":{"code":"1","msg":"红包已领取","amount":0}})";
+    } else {
+        // An offer the stub never made (one sent with `sdk`): the sample amount.
+        const money::Read sample = money::FromYuanNumber(simMoneyNum);
+        answer.amount = sample.fen.value_or(0);
+        answer.message = SimRedPacketRewardMessage();
+    }
     if (DebugHoldRedPacketAnswer) {
         log::Info("{} holding the red packet answer back", TAG);
         HeldAnswers().push_back(std::move(answer));
@@ -310,6 +456,18 @@ void TamselBusiSDKStub::GetRedPacketReward(const std::string&, bool) {
 
 void TamselBusiSDKStub::OpenWithdraw() {
     log::Info("[BusiStub] SDK打开提现页面");
+    if (DebugHasWithdraw3 && !DebugHasWithdraw && BalanceFen() >= kFirstWithdrawFen) {
+        // The first withdrawal, as the SDK's page makes it: 0.3 yuan leave the balance, and the
+        // bar goes on with the lucky draw.
+        DebugHasWithdraw = true;
+        DebugHasWithdraw3 = false;
+        DebugSwitchOWTip = false;
+        DebugUserMoney = money::FormatFen(BalanceFen() - kFirstWithdrawFen);
+        SaveWallet();
+        SimSendCallback(R"({"action":"sync_amount","jsonData":""})");
+        SimToast(kFirstWithdrawToast);
+        return;
+    }
     SimToast(kWithdrawPageToast);
 }
 void TamselBusiSDKStub::GetLuckyDrawConfig() {}
@@ -331,11 +489,13 @@ bool TamselBusiSDKStub::IsWXBind() {
 void TamselBusiSDKStub::WXBind() {
     log::Info("<color=#88ff00>--- 绑定微信 ---</color>");
     DebugWXBind = true;
+    SaveWallet();
 }
 
 void TamselBusiSDKStub::WXUnbind() {
     log::Info("<color=#88ff00>--- 注销微信 ---</color>");
     DebugWXBind = false;
+    SaveWallet();
 }
 
 // Without the SDK there are no web pages to open: the game's own pages, written for the offline
@@ -400,15 +560,26 @@ int TamselBusiSDKStub::Get2048Count() {
 void TamselBusiSDKStub::Report2048() {
     log::Info("=== Report2048 ===");
     ++DebugFlowerCount;
+    SaveWallet();
 }
 
 void TamselBusiSDKStub::LuckDraw() {
     log::Info("{} 抽奖: luckDraw", Tag);
     if (DebugLuckyResult.empty())
         return;
-    // The draw is used up, as the SDK's would be; the answer may open the next one.
+    if (!DebugLuckyData || DebugLuckyData->empty()) {
+        log::Warning("{} no lucky draw pending", TAG);
+        SimSendCallback(
+            R"({"action":"lucky_result","jsonData":{"code":"1","msg":"没有可用的抽奖"}})");
+        return;
+    }
+    // The draw is used up, as the SDK's would be, and the bar starts again.
     DebugLuckyData = "";
+    DebugLuckyScore = 0;
+    SaveWallet();
     SimSendCallback(SimLuckyResultMessage(DebugLuckyResult));
+    // A won amount is credited; one that is no money is the game's to refuse.
+    Credit(money::ParseYuan(DebugLuckyResult).fen.value_or(0));
 }
 bool TamselBusiSDKStub::HasDelete3() {
     return DebugHideNewMoneyGuide;

@@ -4,13 +4,16 @@
 // the normal callback path, and logs every command. With it the whole reward layer runs without
 // the native SDK.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/core/singleton.h"
+#include "platform/money/money.h"
 #include "sdk/bridge/wrappers.h"
+#include "sdk/stub/stub_wallet.h"
 
 namespace bb {
 
@@ -97,13 +100,33 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     // The game's own pages could not be handed to a browser.
     static constexpr std::string_view kPrivacyNotOpenedToast = "未找到浏览器，无法打开隐私政策";
     static constexpr std::string_view kTermsNotOpenedToast = "未找到浏览器，无法打开用户协议";
+    static constexpr std::string_view kFirstWithdrawToast = "提现0.30元成功";
+    static constexpr money::Fen kFirstWithdrawFen = 30;
+
     // The game's own pages, under the asset folder.
     static constexpr const char* kPrivacyPage = "docs/privacy.html";
     static constexpr const char* kTermsPage = "docs/terms.html";
 
-    // The simulated "redpacket_got" message built from the sim* settings. A claim delivers it,
-    // then adds simMoneyNum to DebugUserMoney and reports the balance ("sync_amount").
+    // The simulated "redpacket_got" message built from the sim* settings (simMoneyNum as the
+    // amount), the answer to a claim of an offer the stub never made.
     static std::string SimRedPacketRewardMessage();
+    // The answer to a claim of `fen`: the sim* settings with that amount.
+    static std::string SimRedPacketRewardMessage(money::Fen fen);
+
+    // The wallet: the stub keeps its account in `file` as the SDK's server would. Reads it
+    // (a damaged one: one log line, set aside as "<name>.damaged", and the values the stub
+    // starts with), and from now on writes it atomically after every change. Call it once,
+    // after Install(); nothing is written before.
+    static void OpenWallet(const std::filesystem::path& file);
+    // Writes the wallet if it changed since the last write; nothing before OpenWallet.
+    static void SaveWallet();
+    // Stops writing the wallet (the file stays as it is).
+    static void CloseWallet();
+    static constexpr const char* kWalletFileName = "stub_wallet.json";
+    // The wallet as it would be written now.
+    static StubWallet CurrentWallet();
+    // A pending lucky draw lasts this long from the level that earned it.
+    static constexpr int kLuckyDrawSeconds = 10 * 60;
     // A sample "redpacket_config" answer for `sourceId`: a shown offer of 0.50 to 3.00 yuan
     // (drawn from the game's generator), claimable with a video.
     static std::string SimRedPacketConfigMessage(int sourceId);
@@ -173,6 +196,9 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
 
   private:
     TamselBusiSDKStub() = default;
+    // The SDK's bookkeeping of a won level (each one asks for a combine red packet): the day's
+    // count towards the first withdrawal, and the lucky draw bar.
+    static void CountWonLevel();
     bool _installed = false;
 };
 

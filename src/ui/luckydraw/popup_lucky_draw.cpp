@@ -117,21 +117,35 @@ void PopupLuckyDraw::SetPlayEnabled(bool enabled) {
 }
 
 void PopupLuckyDraw::OnClickPlay() {
-    // One request at a time: a second one could draw twice on the SDK's side.
-    if (_onRolling || _drawRequested || _closing)
+    if (_onRolling || _closing)
         return;
+    // Sent again on every press until an answer comes: the SDK answers one draw once, so a
+    // repeated request cannot draw twice, and a lost answer is not the end of the draw.
     _drawRequested = true;
     PlayButtonSound();
     std::weak_ptr<UIElementBase> self = weak_from_this();
-    Vendor::Instance().LuckyDraw([self](const std::string& res) {
+    Vendor::Instance().LuckyDraw([self](std::optional<money::Fen> res) {
         auto alive = std::static_pointer_cast<PopupLuckyDraw>(self.lock());
-        // The spin starts with the first answer; a late one for a closed wheel is dropped.
-        if (!alive || alive->_onRolling || alive->_closing)
+        if (!alive || alive->_closing) {
+            // The wheel closed (its deadline, the back key): the answer still counts.
+            log::Info("--- lucky draw answered after the wheel closed");
+            OpenPopupLuckyResult(res);
+            return;
+        }
+        if (alive->_onRolling)
             return;
         alive->_resultValue = res;
         alive->StopCountdown();
         alive->StartRolling();
     });
+}
+
+bool PopupLuckyDraw::HandleBackKey() {
+    // Mid-spin the result is on its way; leaving then would hide it.
+    if (_onRolling)
+        return true;
+    CloseOnce();
+    return true;
 }
 
 void PopupLuckyDraw::StartRolling() {
@@ -176,8 +190,10 @@ void PopupLuckyDraw::CloseOnce() {
 
 // ---- PopupLuckyResult
 
-std::string PopupLuckyResult::AmountText(const std::string& value) {
-    return "+" + value + "<size=100>元</size>";
+std::string PopupLuckyResult::AmountText(std::optional<money::Fen> value) {
+    if (!value)
+        return kFailedText;
+    return "+" + money::FormatFen(*value) + "<size=100>元</size>";
 }
 
 void PopupLuckyResult::OnCreateOver() {
@@ -210,7 +226,7 @@ void PopupLuckyResult::OnOpen() {
     }
 }
 
-void PopupLuckyResult::InitWithData(const std::string& value) {
+void PopupLuckyResult::InitWithData(std::optional<money::Fen> value) {
     if (Text* text = _txtNum.Get())
         text->SetText(AmountText(value));
 }
@@ -246,7 +262,7 @@ std::shared_ptr<PopupLuckyDraw> OpenPopupLuckyDraw(const std::string& luckyData)
     return popup;
 }
 
-std::shared_ptr<PopupLuckyResult> OpenPopupLuckyResult(const std::string& value) {
+std::shared_ptr<PopupLuckyResult> OpenPopupLuckyResult(std::optional<money::Fen> value) {
     auto popup = Open<PopupLuckyResult>(G::Address::PopupLuckyResult);
     if (popup)
         popup->InitWithData(value);

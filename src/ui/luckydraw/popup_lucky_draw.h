@@ -5,17 +5,22 @@
 // the result popup. The wheel always stops at the same angle: the amount comes only from the
 // SDK's answer, never from the segment under the pointer.
 //
-//   PopupLuckyDraw    btn_play: one draw request (a press while it is outstanding sends
-//                     nothing); board: the wheel; txt_time: the time left ("mm:ss", hours in
-//                     front from one hour on). At the deadline the button greys out and the
-//                     popup closes a second later; without an answer the wheel never spins.
-//   PopupLuckyResult  txt_num: "+" amount "<size=100>元</size>"; btn_go and btn_close close.
+//   PopupLuckyDraw    btn_play: a draw request; each press while no answer has come sends it
+//                     again, so a lost answer can be retried. board: the wheel; txt_time: the
+//                     time left ("mm:ss", hours in front from one hour on). At the deadline the
+//                     button greys out and the popup closes a second later; the back key
+//                     closes it at once and the draw stays pending. An answer that finds the
+//                     wheel gone (deadline, back key) still shows its result.
+//   PopupLuckyResult  txt_num: "+" amount "<size=100>元</size>", or the failure text for a draw
+//                     that failed; btn_go and btn_close close.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/component_ref.h"
 #include "framework/ui/window_base.h"
 #include "platform/loop/routine.h"
+#include "platform/money/money.h"
 #include "platform/scene/button.h"
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/node.h"
@@ -47,6 +52,8 @@ class PopupLuckyDraw : public PopupBase {
     // integer leaves the zero date, so the countdown finds the deadline passed at once.
     void InitWithData(const std::string& data);
     void OnClickPlay();
+    // The back key: closes the wheel, the draw stays pending.
+    bool HandleBackKey() override;
     void StartCountdown();
     void StopCountdown();
     void StartRolling();
@@ -67,22 +74,24 @@ class PopupLuckyDraw : public PopupBase {
     ComponentRef<CanvasGroup> _lightsA;
     ComponentRef<CanvasGroup> _lightsB;
 
-    std::string _resultValue;
+    std::optional<money::Fen> _resultValue;
     DateTime _luckDate = kZeroDate;
     RoutineHandle _countdown;
     bool _onRolling = false;
-    bool _drawRequested = false;  // a request is outstanding (or answered)
+    bool _drawRequested = false;  // a request was sent
     bool _closing = false;
 };
 
 class PopupLuckyResult : public PopupBase {
   public:
-    static std::string AmountText(const std::string& value);
+    static constexpr const char* kFailedText = "抽奖失败";
+    // The amount won, or the failure text for none.
+    static std::string AmountText(std::optional<money::Fen> value);
 
     void OnCreateOver() override;
     void Init() override;
     void OnOpen() override;
-    void InitWithData(const std::string& value);
+    void InitWithData(std::optional<money::Fen> value);
     // btn_go and btn_close.
     void OnCloseButton();
 
@@ -101,6 +110,6 @@ void InstallLuckyDrawPopups();
 // Opens the wheel with the pending draw's data; null when the view cannot be made.
 std::shared_ptr<PopupLuckyDraw> OpenPopupLuckyDraw(const std::string& luckyData);
 // Opens the result with the amount won; null when the view cannot be made.
-std::shared_ptr<PopupLuckyResult> OpenPopupLuckyResult(const std::string& value);
+std::shared_ptr<PopupLuckyResult> OpenPopupLuckyResult(std::optional<money::Fen> value);
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #include "ui/popups/popup_quit_confirm.h"
 
 #include "framework/ui/ui_man.h"
+#include "platform/scene/text.h"
 
 namespace bb {
 
@@ -45,6 +46,23 @@ std::shared_ptr<PopupQuitConfirm> OpenPopupQuitConfirm(std::function<void()> onQ
         PopupQuitConfirm::ADDRESS, [] { return std::make_shared<PopupQuitConfirm>(); }));
     if (popup)
         popup->OnQuit = std::move(onQuit);
+    return popup;
+}
+
+std::shared_ptr<PopupQuitConfirm> OpenPopupConfirm(const std::string& question,
+                                                   const std::string& stay, const std::string& act,
+                                                   std::function<void()> onAct) {
+    auto popup = OpenPopupQuitConfirm(std::move(onAct));
+    if (!popup)
+        return nullptr;
+    const auto setText = [&](const char* path, const std::string& text) {
+        Node* node = popup->GetNode() ? popup->GetNode()->Find(path) : nullptr;
+        if (Text* label = node ? node->GetComponent<Text>() : nullptr)
+            label->SetText(text);
+    };
+    setText("root/ribbon/txt_title", question);
+    setText("root/btn_close/txt_label", stay);
+    setText("root/btn_quit/txt_label", act);
     return popup;
 }
 

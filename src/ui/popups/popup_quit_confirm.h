@@ -4,6 +4,7 @@
 // OnQuit, whose owner saves and ends the game.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/core/component_ref.h"
 #include "framework/ui/window_base.h"
@@ -33,5 +34,10 @@ class PopupQuitConfirm : public PopupBase {
 
 // Opens the question on the popup layer; null when the view part cannot be made.
 std::shared_ptr<PopupQuitConfirm> OpenPopupQuitConfirm(std::function<void()> onQuit);
+// The same card asking another question before a step that cannot be undone: `question` as its
+// title, `stay` on btn_close (which the back key presses), `act` on btn_quit, which calls `onAct`.
+std::shared_ptr<PopupQuitConfirm> OpenPopupConfirm(const std::string& question,
+                                                   const std::string& stay, const std::string& act,
+                                                   std::function<void()> onAct);
 
 }  // namespace bb

@@ -8,6 +8,7 @@
 #include "player/prefs/flow_prefs.h"
 #include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
+#include "ui/popups/popup_quit_confirm.h"
 
 namespace bb {
 
@@ -137,8 +138,15 @@ void PopupSetting::OnLogoutAccount() {
         ShowToast(kToastNotLoggedIn);
         return;
     }
-    ShowToast(kToastDeleted);
-    UnbindWX();
+    // Deleting an account cannot be undone: one stray tap must not do it.
+    std::weak_ptr<UIElementBase> self = weak_from_this();
+    OpenPopupConfirm(kConfirmDelete, kConfirmDeleteStay, kConfirmDeleteAct, [self] {
+        auto page = std::static_pointer_cast<PopupSetting>(self.lock());
+        if (!page)
+            return;
+        page->ShowToast(kToastDeleted);
+        page->UnbindWX();
+    });
 }
 
 void PopupSetting::OnQuitAccount() {

@@ -22,6 +22,10 @@ class PopupSetting : public PopupBase {
     static constexpr const char* kLicencesPage = "docs/licences.html";
     static constexpr const char* kLicencesNotOpenedToast = "未找到浏览器，无法打开开源许可";
     static void OpenLicencesPage();
+    // The question before an account is deleted.
+    static constexpr const char* kConfirmDelete = "确定注销账号？";
+    static constexpr const char* kConfirmDeleteStay = "取消";
+    static constexpr const char* kConfirmDeleteAct = "注销";
 
     void OnCreateOver() override;
     // Fills the toggles before their handlers are attached, so opening the page changes

@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_user_money_info.h"
 
+#include <cmath>
 #include <memory>
 
 #include "economy/vendor/vendor.h"
@@ -34,7 +35,7 @@ void UIUserMoneyInfo::Init() {
     AddButton(_btnWithdraw.Get(), [] { Vendor::Instance().OpenWithdraw(); });
     RaiseLayer(false);
     std::weak_ptr<UIElementBase> weak = weak_from_this();
-    Vendor::Instance().GetUserMoney([weak](float value) {
+    Vendor::Instance().GetUserMoney([weak](money::Fen value) {
         if (auto self = std::static_pointer_cast<UIUserMoneyInfo>(weak.lock()))
             self->UpdateUserMoney(value);
     });
@@ -53,16 +54,17 @@ Vec3 UIUserMoneyInfo::IconPos() const {
     return {};
 }
 
-void UIUserMoneyInfo::SetMoneyText(float value) {
+void UIUserMoneyInfo::SetMoneyText(money::Fen value) {
+    _shownValue = value;
     if (Text* text = _txtMoney.Get())
-        text->SetText(FormatF2(value) + "元");
+        text->SetText(money::FormatFen(value) + "元");
 }
 
-std::string UIUserMoneyInfo::GainText(float amount) {
-    return "+" + FormatF2(amount) + "元";
+std::string UIUserMoneyInfo::GainText(money::Fen amount) {
+    return "+" + money::FormatFen(amount) + "元";
 }
 
-void UIUserMoneyInfo::ShowGain(float amount) {
+void UIUserMoneyInfo::ShowGain(money::Fen amount) {
     Text* text = _txtGain.Get();
     Node* node = text ? text->GetNode() : nullptr;
     CanvasGroup* group = node ? node->GetComponent<CanvasGroup>() : nullptr;
@@ -88,32 +90,33 @@ void UIUserMoneyInfo::ShowGain(float amount) {
     _gainShow.SetLifetime(node->Weak());
 }
 
-void UIUserMoneyInfo::UpdateUserMoney(float value) {
-    if (_shownValue && value > *_shownValue)
-        ShowGain(value - *_shownValue);
-    _shownValue = value;
-    // Finishing the old count-up records its target as the last value and keeps it from
-    // overwriting the new balance on its next step.
-    _countUp.Kill(true);
-    if (value > _lastValue) {
-        const float target = value;
-        std::weak_ptr<UIElementBase> weak = weak_from_this();
-        auto self = [weak] { return std::static_pointer_cast<UIUserMoneyInfo>(weak.lock()); };
-        const float from = _lastValue;
-        _countUp = To<float>([from] { return from; },
-                             [self](float v) {
-                                 if (auto me = self())
-                                     me->SetMoneyText(v);
-                             },
-                             target, kCountUpSeconds)
-                       .OnComplete([self, target] {
-                           if (auto me = self())
-                               me->_lastValue = target;
-                       });
-        if (Text* text = _txtMoney.Get())
-            _countUp.SetLifetime(WeakOf(text));
+void UIUserMoneyInfo::UpdateUserMoney(money::Fen value) {
+    if (_reportedValue && value > *_reportedValue)
+        ShowGain(value - *_reportedValue);
+    _reportedValue = value;
+    _lastValue = value;
+    // Stopped where it is: the next count starts from the amount on screen.
+    _countUp.Kill();
+    if (value <= _shownValue) {
+        SetMoneyText(value);
+        return;
     }
-    SetMoneyText(value);
+    std::weak_ptr<UIElementBase> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UIUserMoneyInfo>(weak.lock()); };
+    // Counted in fen as a double: exact for every amount the game accepts.
+    const double from = static_cast<double>(_shownValue);
+    _countUp = To<double>([from] { return from; },
+                          [self](double v) {
+                              if (auto me = self())
+                                  me->SetMoneyText(static_cast<money::Fen>(std::floor(v)));
+                          },
+                          static_cast<double>(value), kCountUpSeconds)
+                   .OnComplete([self, value] {
+                       if (auto me = self())
+                           me->SetMoneyText(value);
+                   });
+    if (Text* text = _txtMoney.Get())
+        _countUp.SetLifetime(WeakOf(text));
 }
 
 bool UIUserMoneyInfo::IsRaised() const {

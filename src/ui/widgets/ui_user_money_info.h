@@ -1,14 +1,16 @@
 #pragma once
 // The balance widget of the main window: the balance in yuan, its withdraw button and the
-// red packet icon the flying red packet starts from. A higher balance counts up over 1 s; a
-// lower or equal one is shown at once. Around a red packet landing the balance text swells on
-// a drawing layer raised above the rest of the screen. Every credit after the first balance
-// names its amount: "+1.06元" rises in gold from the balance and fades.
+// red packet icon the flying red packet starts from. A balance above the amount on screen counts
+// up to it over 1 s, from the amount on screen (the end value is never shown first); a lower or
+// equal one is shown at once. Around a red packet landing the balance text swells on a drawing
+// layer raised above the rest of the screen. Every credit after the first balance names its
+// amount: "+1.06元" rises in gold from the balance and fades.
 #include <optional>
 #include <string>
 
 #include "framework/core/component_ref.h"
 #include "framework/ui/view_base.h"
+#include "platform/money/money.h"
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/graphic.h"
 #include "platform/scene/text.h"
@@ -31,8 +33,8 @@ class UIUserMoneyInfo : public ViewBase {
     static constexpr float kGainHoldSeconds = 1.0f;  // fully shown before its fade
     static constexpr float kGainFadeOutSeconds = 0.5f;
 
-    // "+1.06元": the text a credit of `amount` yuan rises with.
-    static std::string GainText(float amount);
+    // "+1.06元": the text a credit of `amount` fen rises with.
+    static std::string GainText(money::Fen amount);
 
     void OnCreateOver() override;
     // Wires the withdraw button and takes over the balance handler of Vendor, which answers at
@@ -42,25 +44,26 @@ class UIUserMoneyInfo : public ViewBase {
 
     // World position of the icon; the origin when the part is gone.
     Vec3 IconPos() const;
-    // The balance handler. A count-up still running is finished first, so the text always
-    // ends on the latest balance.
-    void UpdateUserMoney(float value);
+    // The balance handler, in fen. A count-up still running stops where it is and the next one
+    // goes on from there, so the text always ends on the latest balance.
+    void UpdateUserMoney(money::Fen value);
     // After `delay` seconds the text swells to 1.2 in 0.3 s, holds 1 s, and shrinks back in
     // 0.5 s; the layer is raised for the whole sequence.
     void StartMoneyPop(float delay);
     void StopMoneyPop();
 
-    // The last balance counted up to (0 at first).
-    float LastValue() const { return _lastValue; }
+    // The last balance reported (0 at first) and the amount on screen now.
+    money::Fen LastValue() const { return _lastValue; }
+    money::Fen ShownValue() const { return _shownValue; }
     bool IsCountingUp() const { return _countUp.IsActive(); }
     bool IsPopping() const { return _scaleSeq.IsActive(); }
     bool IsRaised() const;
     bool IsShowingGain() const { return _gainShow.IsActive(); }
 
   protected:
-    void SetMoneyText(float value);
+    void SetMoneyText(money::Fen value);
     void RaiseLayer(bool raised);
-    void ShowGain(float amount);
+    void ShowGain(money::Fen amount);
 
     NodeRef _root;
     ComponentRef<Text> _txtMoney;
@@ -71,10 +74,12 @@ class UIUserMoneyInfo : public ViewBase {
     ComponentRef<Text> _txtGain;
     Vec3 _gainHome;
 
-    float _lastValue = 0;
-    // The balance on screen now; a credit is a rise above it. The first balance, answered at
+    // The last balance reported (0 at first) and the amount on screen now.
+    money::Fen _lastValue = 0;
+    money::Fen _shownValue = 0;
+    // The balance reported before; a credit is a rise above it. The first balance, answered at
     // start-up, is what the player has, not a credit.
-    std::optional<float> _shownValue;
+    std::optional<money::Fen> _reportedValue;
     SequenceHandle _gainShow;
     TweenHandle _countUp;
     SequenceHandle _scaleSeq;

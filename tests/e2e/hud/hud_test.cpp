@@ -57,7 +57,7 @@ class Hud : public GameFixture {
     void NextHeartBeat() { Must("seconds 2.05"); }
 };
 
-TEST_F(Hud, BalanceCountsUpThenDropsAndSmallerRisesShowAtOnce) {
+TEST_F(Hud, BalanceCountsUpThenDropsAndALaterRiseCountsFromTheScreen) {
     Stub::DebugUserMoney = "12.5";  // the first report, read when the widget is made
     BootToWindow();
     Must("frames 1");
@@ -76,9 +76,13 @@ TEST_F(Hud, BalanceCountsUpThenDropsAndSmallerRisesShowAtOnce) {
     EXPECT_EQ(TextAt(kMoney), "0.30元") << "a drop is shown at once";
     Must("stub DebugUserMoney 5");
     Must(R"(sdk {"action":"sync_amount"})");
+    EXPECT_EQ(TextAt(kMoney), "0.30元") << "the end value is never shown first";
+    Must("seconds 0.5");
+    const double rising = std::stod(TextAt(kMoney));
+    EXPECT_GT(rising, 0.3) << "counts from the amount on screen, not from 12.50";
+    EXPECT_LT(rising, 5.0);
+    Must("seconds 1");
     EXPECT_EQ(TextAt(kMoney), "5.00元");
-    Must("seconds 1.5");
-    EXPECT_EQ(TextAt(kMoney), "5.00元") << "no count-up below the last counted 12.5";
 }
 
 struct FlowerCase {

@@ -230,7 +230,8 @@ TEST_F(LuckyWheel, MoneyModeAlwaysOpensTheWithdrawPage) {
     EXPECT_EQ(LogCount(kWithdrawLine), 1);
 }
 
-TEST_F(LuckyWheel, ASecondPressWhileTheRequestIsOutstandingSendsNothing) {
+// A lost answer can be retried: each press while no answer has come sends the request again.
+TEST_F(LuckyWheel, EachPressWhileNoAnswerHasComeSendsTheRequestAgain) {
     Must("stub DebugLuckyResult \"\"");  // the stub does not answer
     PendingDraw(600);
     OpenWheel();
@@ -238,7 +239,7 @@ TEST_F(LuckyWheel, ASecondPressWhileTheRequestIsOutstandingSendsNothing) {
     Must("click " + kWheel + "/btn_play");
     Must("seconds 1");
     Must("click " + kWheel + "/btn_play");
-    EXPECT_EQ(LogCount(kDrawLine), 1);
+    EXPECT_EQ(LogCount(kDrawLine), 3);
     EXPECT_FLOAT_EQ(BoardAngle(), 0) << "no answer, no spin";
     const int before = SecondsOf(TimeText());
     Must("seconds 1");

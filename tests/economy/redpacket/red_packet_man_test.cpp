@@ -91,7 +91,7 @@ TEST_F(RedPacketManTest, ClaimsAndOffersWithoutPopupChooseHowTheAnswerShows) {
     Stub::DebugOptimizeOpen = false;
     for (bool extra : {true, false}) {
         auto config = std::make_shared<RedPacketConfig>();
-        config->configId = "now";
+        config->configId = extra ? "now-video" : "now-plain";  // an id opens once
         config->hasExtraRewardv2 = extra;
         log::Capture capture;
         const std::size_t held = Stub::HeldAnswerCount();

@@ -53,8 +53,8 @@ class VendorTest : public ::testing::Test {
 };
 
 TEST_F(VendorTest, RewardLayerOffDropsEveryMessage) {
-    std::vector<float> balances;
-    Vendor::Instance().GetUserMoney([&](float m) { balances.push_back(m); });
+    std::vector<money::Fen> balances;
+    Vendor::Instance().GetUserMoney([&](money::Fen m) { balances.push_back(m); });
     ASSERT_EQ(balances.size(), 1u);  // registering reads the balance once
     Stub::DebugBusiSwitch = false;
     log::Capture capture;
@@ -64,7 +64,7 @@ TEST_F(VendorTest, RewardLayerOffDropsEveryMessage) {
     Stub::DebugBusiSwitch = true;
     Send(R"({"action":"sync_amount"})");
     ASSERT_EQ(balances.size(), 2u);
-    EXPECT_FLOAT_EQ(balances[1], 100.38f);
+    EXPECT_EQ(balances[1], 10038);
 }
 
 TEST_F(VendorTest, BindingHandlerRunsOnceAndIsCleared) {
@@ -101,7 +101,9 @@ TEST_F(VendorTest, DispatchTable) {
     v.SetToastCallback([&](const std::string& t) { seen.push_back("toast " + t); });
     v.SetWithdrawRedotHandle([&](bool s) { seen.push_back(s ? "redot true" : "redot false"); });
     Stub::DebugLuckyResult = "";  // the stub stays silent: only the message below answers
-    v.LuckyDraw([&](const std::string& value) { seen.push_back("lucky " + value); });
+    v.LuckyDraw([&](std::optional<money::Fen> value) {
+        seen.push_back("lucky " + (value ? money::FormatFen(*value) : "failed"));
+    });
     GEvent::Bind(Events::UpdateFlower, EventHandler(this, "flower", [&](const EventPayload& p) {
                      seen.push_back("flower " + std::to_string(std::any_cast<int>(p)));
                  }));
@@ -169,8 +171,6 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
     v.SetGetRedpacketConfigHandle([&](auto) { ++calls; });
     v.SetGetRedPacketRewardHandle([&](const auto&) { ++calls; });
     v.SetWithdrawRedotHandle([&](bool) { ++calls; });
-    Stub::DebugLuckyResult = "";  // the stub stays silent
-    v.LuckyDraw([&](const std::string&) { ++calls; });
     const std::vector<std::string> bad = {
         "{",
         "not json",
@@ -180,7 +180,6 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
         R"({"action":"redpacket_got","jsonData":{"code":"0","amount":"lots"}})",
         R"({"action":"redpacket_got","jsonData":"text"})",
         R"({"action":"withdraw_redot","jsonData":{"isShow":"yes"}})",
-        R"({"action":"lucky_result","jsonData":{"code":"0","rewardValue":[410]}})",
         R"({"action":"redpacket_config","jsonData":)" + std::string(100000, '[') +
             std::string(100000, ']') + "}",
         R"({"action":"redpacket_got","jsonData":{"msg":")" + std::string(2 << 20, 'x') + "\"}}",
@@ -193,6 +192,33 @@ TEST_F(VendorTest, BadMessagesAreDroppedWithOneLine) {
             EXPECT_LT(line.text.size(), 2000u);
     }
     EXPECT_EQ(calls, 0);
+}
+
+// A draw answer that fails or carries no money reaches the wheel as a failed draw, with one line;
+// a second answer to the same request, or one never asked for, changes nothing.
+TEST_F(VendorTest, DrawAnswersThatAreNoMoneyFailTheDraw) {
+    Stub::DebugLuckyResult = "";  // the stub stays silent: only the messages below answer
+    Vendor& v = Vendor::Instance();
+    const std::string cases[] = {
+        R"({"code":"1","msg":"未中奖","rewardValue":"410.00"})",
+        R"({"code":"0","rewardValue":"-5"})",
+        R"({"code":"0","rewardValue":"NaN"})",
+        R"({"code":"0","rewardValue":true})",
+        R"({"code":"0","rewardValue":"<b>5</b>"})",
+        R"({"code":"0","rewardValue":"1e39"})",
+        R"({"code":"0","rewardValue":[410]})",
+    };
+    for (const std::string& payload : cases) {
+        std::vector<std::optional<money::Fen>> answers;
+        v.LuckyDraw([&](std::optional<money::Fen> won) { answers.push_back(won); });
+        log::Capture capture;
+        const std::string message = R"({"action":"lucky_result","jsonData":)" + payload + "}";
+        v.OnGetSDKData(message);
+        EXPECT_EQ(answers, (std::vector<std::optional<money::Fen>>{std::nullopt})) << payload;
+        EXPECT_EQ(Problems(capture), 1u) << payload;
+        v.OnGetSDKData(message);
+        EXPECT_EQ(answers.size(), 1u) << "a second answer finds no request";
+    }
 }
 
 // A real SDK may send a numeric code and a textual amount: the offer still arrives.

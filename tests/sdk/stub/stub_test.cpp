@@ -230,9 +230,13 @@ TEST_F(BusiStub, HeldClaimAnswersComeInOrderWhenReleased) {
     EXPECT_EQ(amounts.size(), 3u);
 }
 
-TEST_F(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
+TEST_F(BusiStub, LuckyDrawAnswersWithTheSettingCreditsItAndConsumesThePendingDraw) {
     std::vector<std::string> messages;
-    Receive(messages);
+    Receive([&](const std::string& text) {
+        if (nlohmann::json::parse(text)["action"] == "lucky_result")
+            messages.push_back(text);
+    });
+    Stub::DebugUserMoney = "100.38";
     Stub::DebugLuckyData = "1700000000000";
     Stub::Instance().LuckDraw();
     ASSERT_EQ(messages.size(), 1u);
@@ -243,17 +247,26 @@ TEST_F(BusiStub, LuckyDrawAnswersWithTheSettingAndConsumesThePendingDraw) {
     EXPECT_TRUE(result->Success());
     EXPECT_EQ(result->rewardValue, "410.00");
     EXPECT_EQ(Stub::DebugLuckyData, "") << "the draw is used up";
+    EXPECT_EQ(Stub::DebugUserMoney, "510.38") << "the amount won is credited";
 
-    ASSERT_TRUE(Stub::SetSetting("DebugLuckyResult", "8.88"));
+    // No draw pending: a failed answer, nothing credited.
     Stub::Instance().LuckDraw();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(nlohmann::json::parse(messages[1])["jsonData"]["rewardValue"], "8.88");
+    EXPECT_EQ(nlohmann::json::parse(messages[1])["jsonData"]["code"], "1");
+    EXPECT_EQ(Stub::DebugUserMoney, "510.38");
+
+    ASSERT_TRUE(Stub::SetSetting("DebugLuckyResult", "8.88"));
+    Stub::DebugLuckyData = "1700000000000";
+    Stub::Instance().LuckDraw();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(messages[2])["jsonData"]["rewardValue"], "8.88");
+    EXPECT_EQ(Stub::DebugUserMoney, "519.26");
 
     // Empty: the stub stays silent, as if the answer never came; the draw stays pending.
     Stub::DebugLuckyData = "1700000000000";
     ASSERT_TRUE(Stub::SetSetting("DebugLuckyResult", ""));
     Stub::Instance().LuckDraw();
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(Stub::DebugLuckyData, "1700000000000");
 }
 

@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CountdownCase{-5, "00:05"}, CountdownCase{std::nan(""), "00:00"}));
 
 TEST(LuckyResult, AmountTextCarriesTheSizedYuanSign) {
-    EXPECT_EQ(PopupLuckyResult::AmountText("410.00"), "+410.00<size=100>元</size>");
-    EXPECT_EQ(PopupLuckyResult::AmountText("0.3"), "+0.3<size=100>元</size>");
+    EXPECT_EQ(PopupLuckyResult::AmountText(41000), "+410.00<size=100>元</size>");
+    EXPECT_EQ(PopupLuckyResult::AmountText(30), "+0.30<size=100>元</size>");
+    EXPECT_EQ(PopupLuckyResult::AmountText(std::nullopt), PopupLuckyResult::kFailedText);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class MoneyPopupsTest : public PopupsTest {
         data.Config->configId = "t";
         data.Config->value = value;
         data.Config->antiMode = anti;
+        data.Value = *money::FromYuanNumber(value).fen;
         return data;
     }
 
@@ -189,17 +190,21 @@ TEST_F(MoneyPopupsTest, QueuedOffersOpenThroughTheHostInArrivalOrder) {
 
 TEST_F(MoneyPopupsTest, OfferTextsFollowTheBalance) {
     struct Case {
-        float balance;
+        money::Fen balance;
         double value;
         bool anti;
         const char* money;
         const char* rest;  // empty: hidden
     };
-    for (const Case& c : {Case{0, 1.87, false, "1.87元", "再赚 298.13元\n可提现 300元"},
-                          Case{100.38f, 1.87, true, "1.87元", "再赚 197.75元\n可提现 300元"},
-                          Case{299, 1, false, "1.00元", ""}, Case{0, 300, true, "300.00元", ""},
-                          Case{256.64f, 1.87, false, "1.87元", "再赚 41.49元\n可提现 300元"},
-                          Case{0, 0.125, false, "0.13元", "再赚 299.88元\n可提现 300元"}}) {
+    for (const Case& c :
+         {Case{0, 1.87, false, "1.87元", "再赚 298.13元\n可提现 300元"},
+          Case{10038, 1.87, true, "1.87元", "再赚 197.75元\n可提现 300元"},
+          Case{29900, 1, false, "1.00元", ""}, Case{0, 300, true, "300.00元", ""},
+          Case{25664, 1.87, false, "1.87元", "再赚 41.49元\n可提现 300元"},
+          Case{29703, 2.97, false, "2.97元", ""}, Case{29999, 0.01, false, "0.01元", ""},
+          Case{29998, 0.01, false, "0.01元", "再赚 0.01元\n可提现 300元"},
+          Case{29700, 2.9, false, "2.90元", "再赚 0.1元\n可提现 300元"},
+          Case{0, 0.125, false, "0.13元", "再赚 299.87元\n可提现 300元"}}) {
         SCOPED_TRACE(c.money);
         UserMan::Instance().SetUserMoney(c.balance);
         auto popup = std::dynamic_pointer_cast<PopupCombineMoneyLite>(
@@ -244,12 +249,13 @@ TEST_F(MoneyPopupsTest, OfferRootGrowsInWithOutBackAndFailureRootWithOutBounce) 
 
 TEST_F(MoneyPopupsTest, FailureShowsTheBalanceAndABarThatNeverFills) {
     struct Case {
-        float balance;
+        money::Fen balance;
         const char* text;
         float fill;
     };
-    for (const Case& c : {Case{299, "已获得299.00元", 0.97f}, Case{150, "已获得150.00元", 0.5f},
-                          Case{0, "已获得0.00元", 0}, Case{450, "已获得450.00元", 0.97f}}) {
+    for (const Case& c : {Case{29900, "已获得299.00元", 0.97f}, Case{15000, "已获得150.00元", 0.5f},
+                          Case{0, "已获得0.00元", 0}, Case{45000, "已获得450.00元", 0.97f},
+                          Case{12345678, "已获得123456.78元", 0.97f}}) {
         UserMan::Instance().SetUserMoney(c.balance);
         auto fail = std::dynamic_pointer_cast<PopupHuanChongMoneyFail>(
             UIMan::Instance().OpenPopupHuanChongFail());

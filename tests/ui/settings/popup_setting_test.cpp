@@ -15,6 +15,7 @@
 #include "player/prefs/flow_prefs.h"
 #include "player/user_man.h"
 #include "ui/main/popup_registry/popup_registry.h"
+#include "ui/popups/popup_quit_confirm.h"
 #include "ui/settings/popup_setting.h"
 #include "ui/toast/popup_toast.h"
 
@@ -55,6 +56,19 @@ class Settings : public testing::HudWorld {
     }
     static bool Click(const PopupSetting& page, const char* button) {
         return page.FindUI<Button*>(button)->Click();
+    }
+    // The question on top, if one is showing.
+    static std::shared_ptr<PopupQuitConfirm> Question() {
+        for (const auto& popup : UIMan::Instance().Popups()) {
+            if (auto question = std::dynamic_pointer_cast<PopupQuitConfirm>(popup))
+                return question;
+        }
+        return nullptr;
+    }
+    static std::string TextAt(PopupBase& popup, const char* path) {
+        Node* node = popup.GetNode()->Find(path);
+        Text* text = node ? node->GetComponent<Text>() : nullptr;
+        return text ? text->GetText() : "<none>";
     }
     static void BindWithAvatar() {
         Stub::DebugWXBind = true;
@@ -118,6 +132,14 @@ TEST_P(AccountButtons, ToastAndUnbindAsTheAccountAllows) {
         page->OnQuitAccount();
     } else {
         ASSERT_TRUE(Click(*page, c.button));
+    }
+    if (button == "btn_logout" && c.bound) {
+        // Deletion asks first; its 注销 deletes.
+        auto question = Question();
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(Toasts().empty());
+        EXPECT_TRUE(Stub::DebugWXBind);
+        ASSERT_TRUE(question->btnQuit.Get()->Click());
     }
     EXPECT_EQ(Toasts(), c.toasts);
     if (c.unbound) {
@@ -256,6 +278,24 @@ TEST_F(Settings, PageButtonsOpenTheGamesOwnPagesOrSayWhoseThePageIs) {
     for (std::string line; std::getline(in, line);)
         ++lines;
     EXPECT_EQ(lines, 3) << "feedback opens no page without the SDK";
+}
+
+// A tap on 注销账号 with an account bound asks before anything happens; 取消 keeps the account.
+TEST_F(Settings, AccountDeletionAsksFirstAndCancelKeepsTheAccount) {
+    BindWithAvatar();
+    auto page = Open();
+    ASSERT_TRUE(Click(*page, "btn_logout"));
+    auto question = Question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(TextAt(*question, "root/ribbon/txt_title"), "确定注销账号？");
+    EXPECT_EQ(TextAt(*question, "root/btn_close/txt_label"), "取消");
+    EXPECT_EQ(TextAt(*question, "root/btn_quit/txt_label"), "注销");
+    ASSERT_TRUE(question->btnClose.Get()->Click());
+    Seconds(1);
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(Stub::DebugWXBind);
+    EXPECT_TRUE(page->IsLogin());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "hud_world.h"
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/text.h"
+#include "player/user_man.h"
 #include "ui/widgets/ui_user_money_info.h"
 
 namespace bb {
@@ -38,11 +39,11 @@ TEST_F(MoneyInfoTest, FirstReportCountsUpFromZeroInOneSecond) {
             EXPECT_LT(seen.back(), 12.5) << "frame " << frame;
         }
         if (frame == 59) {
-            EXPECT_FLOAT_EQ(money->LastValue(), 0.0f) << "not done before 1 s";
+            EXPECT_LT(money->ShownValue(), 1250) << "not done before 1 s";
         }
     }
     EXPECT_EQ(Shown(*money), "12.50元");
-    EXPECT_FLOAT_EQ(money->LastValue(), 12.5f);
+    EXPECT_EQ(money->LastValue(), 1250);
     EXPECT_LT(seen.front(), 1.0) << "starts near 0.00";
     for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_GE(seen[i], seen[i - 1]) << "the count never goes back";
@@ -50,10 +51,9 @@ TEST_F(MoneyInfoTest, FirstReportCountsUpFromZeroInOneSecond) {
 
 struct Report {
     double afterSeconds;  // game time since the previous report
-    float value;
+    money::Fen value;
     const char* shownAtOnce;
     const char* shownLater;  // 1.5 s after the report
-    float lastValue;         // then
 };
 struct ReportCase {
     const char* name;
@@ -74,34 +74,51 @@ TEST_P(MoneyReports, EndOnTheLatestBalance) {
         EXPECT_EQ(Shown(*money), r.shownAtOnce) << r.value;
         Seconds(1.5);
         EXPECT_EQ(Shown(*money), r.shownLater) << r.value;
-        EXPECT_FLOAT_EQ(money->LastValue(), r.lastValue) << r.value;
+        EXPECT_EQ(money->LastValue(), r.value);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Balances, MoneyReports,
     ::testing::Values(
-        // A withdrawal drops the balance: shown at once, and a later smaller rise too, since
-        // the last counted value stays 12.5.
-        ReportCase{
-            "DropThenSmallerRise",
-            {{1.5, 0.3f, "0.30元", "0.30元", 12.5f}, {0.5, 5.0f, "5.00元", "5.00元", 12.5f}}},
+        // A withdrawal drops the balance: shown at once; a later rise counts up from the
+        // amount on screen, never showing its end value first.
+        ReportCase{"DropThenRise", {{1.5, 30, "0.30元", "0.30元"}, {0.5, 500, "0.30元", "5.00元"}}},
         // A drop arriving mid count-up is not overwritten by the running count.
-        ReportCase{"DropDuringCountUp", {{0.5, 0.3f, "0.30元", "0.30元", 12.5f}}},
-        // A rise mid count-up ends on the new balance.
-        ReportCase{"RiseDuringCountUp", {{0.5, 20.0f, "20.00元", "20.00元", 20.0f}}},
-        ReportCase{"EqualIsShownAtOnce", {{1.5, 12.5f, "12.50元", "12.50元", 12.5f}}},
-        ReportCase{"RiseAboveLastCounts", {{1.5, 30.25f, "30.25元", "30.25元", 30.25f}}}),
+        ReportCase{"DropDuringCountUp", {{0.5, 30, "0.30元", "0.30元"}}},
+        ReportCase{"EqualIsShownAtOnce", {{1.5, 1250, "12.50元", "12.50元"}}},
+        ReportCase{"RiseAboveLastCounts", {{1.5, 3025, "12.50元", "30.25元"}}},
+        // Amounts single precision cannot hold keep their last fen.
+        ReportCase{"LargeBalanceExact", {{1.5, 12345678, "12.50元", "123456.78元"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoneyInfoTest, ARiseAboveTheLastValueCountsAgain) {
     auto money = MountWithBalance("12.5");
     Seconds(1.5);
-    money->UpdateUserMoney(20);
+    money->UpdateUserMoney(2000);
     Frames(30);
     const double midway = std::stod(Shown(*money));
     EXPECT_GT(midway, 12.5);
     EXPECT_LT(midway, 20.0);
+}
+
+// A rise in the middle of a count-up goes on from the amount on screen: the text never jumps
+// to either end value.
+TEST_F(MoneyInfoTest, ARiseDuringACountUpGoesOnFromTheScreen) {
+    auto money = MountWithBalance("12.5");
+    Frames(30);
+    const money::Fen midway = money->ShownValue();
+    ASSERT_GT(midway, 0);
+    ASSERT_LT(midway, 1250);
+    money->UpdateUserMoney(2000);
+    EXPECT_EQ(money->ShownValue(), midway) << "nothing shown at once";
+    money::Fen last = midway;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        EXPECT_GE(money->ShownValue(), last);
+        last = money->ShownValue();
+    }
+    EXPECT_EQ(Shown(*money), "20.00元");
 }
 
 TEST_F(MoneyInfoTest, TheSdkBalanceMessageReachesTheWidget) {
@@ -112,7 +129,21 @@ TEST_F(MoneyInfoTest, TheSdkBalanceMessageReachesTheWidget) {
     testing::Stub::SimSendCallback(R"({"action":"sync_amount"})");
     Seconds(1.1);
     EXPECT_EQ(Shown(*money), "0.30元");
-    EXPECT_FLOAT_EQ(money->LastValue(), 0.3f);
+    EXPECT_EQ(money->LastValue(), 30);
+}
+
+// A balance report that is no amount keeps the last good balance on screen and in the record.
+TEST_F(MoneyInfoTest, ABalanceThatIsNoMoneyKeepsTheLastGoodOne) {
+    auto money = MountWithBalance("123456.78");
+    Seconds(1.1);
+    EXPECT_EQ(Shown(*money), "123456.78元");
+    for (const char* bad : {"abc", "1e39", "-5", "NaN", "Infinity", ""}) {
+        testing::Stub::DebugUserMoney = bad;
+        testing::Stub::SimSendCallback(R"({"action":"sync_amount"})");
+        Seconds(1.1);
+        EXPECT_EQ(Shown(*money), "123456.78元") << bad;
+        EXPECT_EQ(UserMan::Instance().UserMoney(), 12345678) << bad;
+    }
 }
 
 TEST_F(MoneyInfoTest, PopSwellsOnARaisedLayerThenSettles) {

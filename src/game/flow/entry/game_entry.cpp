@@ -12,8 +12,11 @@
 #include "game/flow/entry/game_views.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/log/log.h"
+#include "platform/storage/files.h"
 #include "player/user_man.h"
+#include "sdk/busi/tamsel_busi_sdk.h"
 #include "sdk/core/tamsel_sdk.h"
+#include "sdk/stub/busi_stub.h"
 #include "ui/toast/popup_toast.h"
 
 namespace bb {
@@ -84,6 +87,9 @@ Routine GameEntry::InitManagers() {
     Step("fetch RedPacketMan");
 
     TamselSDK::Init();
+    // The offline stub keeps its account beside the save, so a restart goes on from it.
+    if (TamselBusiSDK::Wrapper() == &TamselBusiSDKStub::Instance())
+        TamselBusiSDKStub::OpenWallet(storage::DataDir() / TamselBusiSDKStub::kWalletFileName);
     Step("init TamselSDK");
     Vendor->Init();
     // The SDK's own messages ("toast") are shown like the game's.

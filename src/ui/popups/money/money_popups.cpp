@@ -79,6 +79,18 @@ bool OfferPopup::Claim(bool withVideo) {
     return true;
 }
 
+void OfferPopup::ShowClaiming(Button* pressed) {
+    if (!pressed || _closing)
+        return;
+    pressed->SetInteractable(false);
+    if (Image* image = pressed->GetNode()->GetComponent<Image>())
+        image->SetColor(kClaimingTint);
+    if (Node* label = pressed->GetNode()->Find("txt_label")) {
+        if (Text* text = label->GetComponent<Text>())
+            text->SetText(kClaimingText);
+    }
+}
+
 bool OfferPopup::CloseOnce() {
     if (_closing)
         return false;
@@ -102,15 +114,13 @@ void OfferPopup::Dispose() {
 
 // ---- PopupCombineMoneyLite
 
-std::string PopupCombineMoneyLite::RestInfo(float userMoney, double value) {
-    // Single precision, as the balance is kept.
-    const float limit = Vendor::WITHDRAWAL_LIMIT;
-    const float rest = std::max(limit - userMoney - static_cast<float>(value), 0.0f);
-    if (!(rest > 0))
+std::string PopupCombineMoneyLite::RestInfo(money::Fen userMoney, money::Fen value) {
+    const money::Fen limit = Vendor::WITHDRAWAL_LIMIT_FEN;
+    const money::Fen rest = limit - userMoney - value;
+    if (rest <= 0)
         return {};
-    // Whole fen: single-precision sums of balances like 256.64 would read "41.48999".
-    const float restFen = std::round(rest * 100.0f) / 100.0f;
-    return "再赚 " + FormatGeneral(restFen) + "元\n可提现 " + FormatGeneral(limit) + "元";
+    return "再赚 " + money::FormatFenGeneral(rest) + "元\n可提现 " +
+           money::FormatFenGeneral(limit) + "元";
 }
 
 void PopupCombineMoneyLite::OnCreateOver() {
@@ -138,9 +148,9 @@ void PopupCombineMoneyLite::InitWithData(const RedpacketData& data) {
     OfferPopup::InitWithData(data);
     const RedPacketConfig empty;
     const RedPacketConfig& config = data.Config ? *data.Config : empty;
-    if (Text* money = txtMoney.Get())
-        money->SetText(FormatF2(config.value) + "元");
-    const std::string rest = RestInfo(UserMan::Instance().UserMoney(), config.value);
+    if (Text* text = txtMoney.Get())
+        text->SetText(money::FormatFen(data.Value) + "元");
+    const std::string rest = RestInfo(UserMan::Instance().UserMoney(), data.Value);
     if (Text* info = txtRestInfo.Get()) {
         info->SetText(rest);
         info->GetNode()->SetActive(!rest.empty());
@@ -159,15 +169,15 @@ void PopupCombineMoneyLite::ShowRestPanelWithItsLine() {
 
 void PopupCombineMoneyLite::OnReceive() {
     if (Claim(false)) {
-        SetInteractable(btnReceive, false);
         SetInteractable(btnReward, false);
+        ShowClaiming(btnReceive.Get());
     }
 }
 
 void PopupCombineMoneyLite::OnReward() {
     if (Claim(true)) {
         SetInteractable(btnReceive, false);
-        SetInteractable(btnReward, false);
+        ShowClaiming(btnReward.Get());
     }
 }
 
@@ -201,31 +211,33 @@ void PopupHuanChongMoney::Init() {
 }
 
 void PopupHuanChongMoney::OnCloseButton() {
-    // A claim under way keeps the popup until its answer.
-    if (HasClaimed())
-        return;
+    // Also while a claim is under way: its answer is credited and shown when it comes.
     if (!IsClosing())
         PlayButtonSound();
     CloseOnce();
 }
 
 void PopupHuanChongMoney::OnSkip() {
-    Claim(false);
+    if (Claim(false))
+        ShowClaiming(btnSkip.Get());
 }
 
 void PopupHuanChongMoney::OnReward() {
-    Claim(true);
+    if (Claim(true)) {
+        ShowClaiming(btnReward.Get());
+        ShowClaiming(btnReward2.Get());
+    }
 }
 
 // ---- PopupHuanChongMoneyFail
 
-std::string PopupHuanChongMoneyFail::InfoText(float userMoney) {
-    return "已获得" + FormatF2(userMoney) + "元";
+std::string PopupHuanChongMoneyFail::InfoText(money::Fen userMoney) {
+    return "已获得" + money::FormatFen(userMoney) + "元";
 }
 
-float PopupHuanChongMoneyFail::ProgressFill(float userMoney) {
-    const float fill = userMoney / Vendor::WITHDRAWAL_LIMIT;
-    return std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 0.97f);
+float PopupHuanChongMoneyFail::ProgressFill(money::Fen userMoney) {
+    const double fill = static_cast<double>(userMoney) / Vendor::WITHDRAWAL_LIMIT_FEN;
+    return static_cast<float>(std::clamp(fill, 0.0, 0.97));
 }
 
 void PopupHuanChongMoneyFail::OnCreateOver() {
@@ -235,11 +247,11 @@ void PopupHuanChongMoneyFail::OnCreateOver() {
     txtInfo = FindUI<Text*>("txt_info");
     progressBar = FindUI<Image*>("progress_bar");
     btnContinue = FindUI<Button*>("btn_continue");
-    const float money = UserMan::Instance().UserMoney();
+    const money::Fen balance = UserMan::Instance().UserMoney();
     if (Text* info = txtInfo.Get())
-        info->SetText(InfoText(money));
+        info->SetText(InfoText(balance));
     if (Image* bar = progressBar.Get())
-        bar->SetFillAmount(ProgressFill(money));
+        bar->SetFillAmount(ProgressFill(balance));
 }
 
 void PopupHuanChongMoneyFail::Init() {

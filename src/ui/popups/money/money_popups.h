@@ -7,7 +7,8 @@
 //                            it once the claim is answered (or the network fails). The root
 //                            grows in with out-back.
 //   PopupHuanChongMoney      a HuanChong offer: btn_skip claims plainly, btn_reward and
-//                            btn_reward2 with a video, btn_close drops the offer; its bar
+//                            btn_reward2 with a video, btn_close drops the offer (or leaves
+//                            a claim under way, whose answer still credits); its bar
 //                            shows the balance towards 300 yuan.
 //   PopupHuanChongMoneyFail  a HuanChong claim that brought nothing: the balance so far and its
 //                            bar towards 300 yuan; btn_continue (and btn_close) close it. The
@@ -51,6 +52,11 @@ class OfferPopup : public RedPacketPopup {
     bool Claim(bool withVideo);
     // Starts the animated close once; false when it had started already.
     bool CloseOnce();
+    // The pressed claim button while its answer is out: greyed, not pressable, its label
+    // saying the claim is working.
+    void ShowClaiming(Button* pressed);
+    static constexpr const char* kClaimingText = "领取中…";
+    static constexpr Color kClaimingTint{0.6f, 0.6f, 0.6f, 1.0f};
     // The open growth of `root`: from scale 0 to 1 in 0.5 s with `ease`.
     void GrowRoot(Node* root, Ease ease);
 
@@ -66,7 +72,8 @@ class PopupCombineMoneyLite : public OfferPopup {
   public:
     static constexpr const char* FMT_REST_MONEY_INFO = "再赚 {0}元\n可提现 {1}元";
     // The rest text for a balance and an offer; empty when the offer reaches the 300 yuan.
-    static std::string RestInfo(float userMoney, double value);
+    // Both in fen.
+    static std::string RestInfo(money::Fen userMoney, money::Fen value);
 
     void OnCreateOver() override;
     void Init() override;
@@ -111,9 +118,9 @@ class PopupHuanChongMoney : public OfferPopup {
 
 class PopupHuanChongMoneyFail : public PopupBase {
   public:
-    static std::string InfoText(float userMoney);
+    static std::string InfoText(money::Fen userMoney);
     // The bar's fill for a balance: towards 300 yuan, never drawn full.
-    static float ProgressFill(float userMoney);
+    static float ProgressFill(money::Fen userMoney);
 
     void OnCreateOver() override;
     void Init() override;
