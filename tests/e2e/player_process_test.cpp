@@ -60,6 +60,7 @@ std::string Balance(ScriptProcess& p) {
 TEST_F(PlayerProcessTest, RefusesTheRewardLayersCommandsAndStillPlaysALevelThrough) {
     ScriptProcess p(Args(), (dir / "stderr.txt").string(), BB_BALLBLOOM_PLAYER);
     Must(p, "until popup:popup_guide_money 10");
+    Must(p, "seconds 1.2");  // the balance has counted up to the SDK's
     const std::string balance = Balance(p);
     ASSERT_FALSE(balance.empty());
     struct Case {
