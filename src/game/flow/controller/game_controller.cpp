@@ -13,6 +13,7 @@
 #include "platform/storage/write_failures.h"
 #include "player/prefs/flow_prefs.h"
 #include "player/user_man.h"
+#include "sdk/stub/busi_stub.h"
 #include "ui/main/board_sound.h"
 #include "ui/main/board_view_factories.h"
 #include "ui/main/popup_registry/popup_registry.h"
@@ -360,6 +361,9 @@ void GameController::SaveGame(bool forceSave) {
     user.SetScore(_score);
     user.SetGoalScore(_goalScore);
     user.Save();
+    // The offline stub's account goes with the record, so a write of it that failed is tried
+    // again; nothing without the stub's wallet.
+    TamselBusiSDKStub::SaveWallet();
 }
 
 void GameController::OnApplicationPause(bool paused) {
