@@ -72,8 +72,9 @@ TEST_F(PlayerFeedback, EveryCreditRisesFromTheBalanceWithItsAmount) {
     Boot();
     PlayUntilTappable();
     EXPECT_FALSE(Visible(kGain)) << "the balance at start is no credit";
+    // An offer the stub did not make pays its sample amount.
     Must("stub simMoneyNum 1.06");
-    OpenOfferPopup();
+    OpenOwnOffer("1.06");
     Must("click " + kOffer + "/btn_receive");
     Must("until nopopup 5");
     Must("seconds 0.3");
