@@ -410,4 +410,75 @@ TEST_F(RedPacketLoop, RewardLayerOffAtStartUpShowsNoOffer) {
     EXPECT_EQ(LogCount("----- GetRedpacketConfig"), 0);
 }
 
+// One offer id opens once, however often it comes; an answer with no claim awaiting it (a
+// duplicate, one never asked for) opens nothing and credits nothing.
+TEST_F(RedPacketLoop, AnOfferOpensOnceAndAnUnaskedAnswerChangesNothing) {
+    StartPlaying();
+    const int dropped = LogCount("came before, dropped");
+    Must(OfferMessage(R"("configId":"twice","value":1.87,"showRedUI":true)"));
+    Must(OfferMessage(R"("configId":"twice","value":1.87,"showRedUI":true)"));
+    EXPECT_EQ(LogCount("came before, dropped"), dropped + 1);
+    Must("until popup:popup_combine_money 5");
+    Must("seconds 0.5");
+    Must("click popup_combine_money/btn_receive");
+    Must("until nopopup 5");
+    Must("seconds 1");
+    EXPECT_FALSE(HasPopup("popup_combine_money")) << "the second copy never opens";
+    const std::string balance = bb::TamselBusiSDKStub::DebugUserMoney;
+    const int unasked = LogCount("without a claim awaiting it");
+    Must(R"(sdk {"action":"redpacket_got","jsonData":{"code":"0","amount":1.5}})");
+    Must("frames 2");
+    EXPECT_FALSE(HasPopup("popup_money"));
+    EXPECT_EQ(LogCount("without a claim awaiting it"), unasked + 1);
+    EXPECT_EQ(bb::TamselBusiSDKStub::DebugUserMoney, balance);
+}
+
+// Offers whose value is no money are refused with one line and never shown.
+TEST_F(RedPacketLoop, OffersThatAreNoMoneyAreNotShown) {
+    StartPlaying();
+    int serial = 0;
+    for (const char* value : {"1e308", "-1", "\"NaN\"", "\"Infinity\"", "10000000.01"}) {
+        SCOPED_TRACE(value);
+        const int refused = LogCount("refused: value");
+        Must(OfferMessage(R"("configId":"bad-)" + std::to_string(++serial) + R"(","value":)" +
+                          value + R"(,"showRedUI":true)"));
+        Must("seconds 0.5");
+        EXPECT_FALSE(HasPopup("popup_combine_money"));
+        EXPECT_LE(LogCount("refused: value"), refused + 1);
+    }
+}
+
+// The pressed claim button says it is working and takes no second press until the answer.
+TEST_F(RedPacketLoop, APressedClaimSaysItIsWorkingUntilItsAnswer) {
+    StartPlaying();
+    Must("stub DebugHoldRedPacketAnswer true");
+    OpenOffer(R"("configId":"working","value":1,"showRedUI":true)");
+    Must("click popup_combine_money/btn_reward");
+    EXPECT_EQ(TextAt("popup_combine_money/root/btn_reward/txt_label"), "领取中…");
+    EXPECT_TRUE(Ask("click popup_combine_money/btn_reward").contains("error"));
+    EXPECT_TRUE(Ask("click popup_combine_money/btn_receive").contains("error"));
+    EXPECT_TRUE(HasPopup("popup_combine_money"));
+    Must("stub DebugHoldRedPacketAnswer false");
+    EXPECT_TRUE(HasPopup("popup_money"));
+}
+
+// The HuanChong offer's close button closes it during a claim; the answer still credits.
+TEST_F(RedPacketLoop, TheHuanChongCloseButtonClosesDuringAClaimAndTheAnswerStillShows) {
+    StartPlaying();
+    Must("stub simHasHuanchong true");
+    Must("stub simMoneyNum 2.95");
+    Must("stub DebugHoldRedPacketAnswer true");
+    Must(
+        OfferMessage(R"("configId":"hc-close","value":1,"showRedUI":true,"huanChongStatus":true)"));
+    Must("until popup:popup_huanchong_money 5");
+    Must("seconds 0.5");
+    Must("click popup_huanchong_money/btn_reward2");
+    Must("click popup_huanchong_money/btn_close");
+    Must("until nopopup 3");
+    Must("stub DebugHoldRedPacketAnswer false");
+    EXPECT_TRUE(HasPopup("popup_money"));
+    EXPECT_EQ(TextAt("popup_money/txt_rewards"),
+              "闯关辛苦啦\r\n<#F4D405>恭喜获得奖励+2.95元</color>");
+}
+
 }  // namespace

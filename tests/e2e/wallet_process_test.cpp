@@ -202,4 +202,26 @@ TEST_F(WalletProcess, TheRestToThreeHundredAddsUpToTheFen) {
     EXPECT_EQ(p->Finish(), 0);
 }
 
+// The panel's pending draw is ten minutes ahead on the game's clock, which the wheel reads,
+// however far that clock has run ahead of the machine's; the back key leaves the wheel with the
+// draw still pending.
+TEST_F(WalletProcess, ThePanelsDrawLastsTenGameMinutesAndTheBackKeyLeavesItPending) {
+    auto p = Start();
+    Play(*p);
+    Must(*p, "seconds 120");
+    Must(*p, "option DebugSetLuckyData true");
+    const std::string button =
+        "window_main_view/luckydraw_progress/hud_luckydraw_progress/root/btn_withdraw";
+    Must(*p, "click " + button);
+    Must(*p, "until popup:popup_luckydraw 2");
+    const std::string left = Text(*p, "popup_luckydraw/txt_time");
+    EXPECT_TRUE(left == "09:59" || left == "10:00") << left;
+    Must(*p, "key back");
+    Must(*p, "until nopopup 2");
+    Must(*p, "click " + button);
+    EXPECT_TRUE(p->Ask("until popup:popup_luckydraw 2").contains("ok")) << "still pending";
+    Must(*p, "quit");
+    EXPECT_EQ(p->Finish(), 0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/scene/graphic.h"
 #include "platform/scene/node.h"
 #include "sdk/bridge/sdk_time.h"
+#include "ui/luckydraw/popup_lucky_draw.h"
 
 using namespace bb::e2e;
 
@@ -151,7 +152,13 @@ TEST_F(LuckyWheel, AtTheDeadlineThePlayButtonGreysAndTheWheelClosesASecondLater)
         Must("seconds 0.3");
         EXPECT_FALSE(Showing(kWheel));
         Must("seconds 2");
+        // The answer to a request sent still shows its result; one never asked for shows nothing.
+        EXPECT_EQ(Showing(kResult), c.play);
         EXPECT_EQ(LogCount(kDrawLine), drawsBefore + (c.play ? 1 : 0));
+        if (Showing(kResult)) {
+            Must("click " + kResult + "/btn_close");
+            Must("until nopopup 3");
+        }
     }
 }
 
@@ -251,6 +258,41 @@ TEST_F(LuckyWheel, EachPressWhileNoAnswerHasComeSendsTheRequestAgain) {
     Must("seconds 0.5");
     ASSERT_TRUE(Showing(kResult));
     EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"], "+66.60<size=100>元</size>");
+}
+
+// An answer that comes after the wheel closed at its deadline still shows its result.
+TEST_F(LuckyWheel, AnAnswerAfterTheDeadlineStillShowsItsResult) {
+    Must("stub DebugLuckyResult \"\"");
+    PendingDraw(3);
+    OpenWheel();
+    Must("click " + kWheel + "/btn_play");
+    Must("seconds 4.5");
+    ASSERT_FALSE(Showing(kWheel));
+    Must(R"(sdk {"action":"lucky_result","jsonData":{"code":"0","rewardValue":"8.88"}})");
+    Must("frames 2");
+    ASSERT_TRUE(Showing(kResult));
+    EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"], "+8.88<size=100>元</size>");
+}
+
+// A draw that failed, or whose value is no money, shows as failed, never as a win.
+TEST_F(LuckyWheel, AFailedDrawShowsAsFailed) {
+    Must("stub DebugLuckyResult \"\"");
+    for (const char* answer :
+         {R"({"code":"1","msg":"未中奖","rewardValue":"410.00"})",
+          R"({"code":"0","rewardValue":"-5"})", R"({"code":"0","rewardValue":"NaN"})",
+          R"({"code":"0","rewardValue":true})", R"({"code":"0","rewardValue":"<b>5</b>"})"}) {
+        SCOPED_TRACE(answer);
+        PendingDraw(600);
+        OpenWheel();
+        Must("click " + kWheel + "/btn_play");
+        Must(std::string(R"(sdk {"action":"lucky_result","jsonData":)") + answer + "}");
+        Must("seconds 2.6");
+        ASSERT_TRUE(Showing(kResult));
+        EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"],
+                  bb::PopupLuckyResult::kFailedText);
+        Must("click " + kResult + "/btn_close");
+        Must("until nopopup 3");
+    }
 }
 
 }  // namespace
