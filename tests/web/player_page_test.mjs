@@ -2,15 +2,16 @@
 //   node player_page_test.mjs SITE_DIR DEV_PAGE_DIR [SHOT_DIR]
 //
 // The players' page has no automation, so the development page (same seed, same screen) first
-// says where the guide's play button and the board's cells are on the canvas. Then, in a fresh
-// profile: the first visit's data download breaks off, the page says so and its retry button
-// loads the game (the loading bar showing its percentage); level 1 is played through with real
-// presses (every cell in turn, as an impatient player would) until the log starts level 2; once
-// the service worker keeps the files, a reload shows what a second visit downloads; then the
-// server is stopped and the network cut (DevTools offline), and a reload starts the game from the
-// cache, at the saved level, a press clears a group again, and the settings' 开源许可 line opens
-// the licences page in a new tab. Prints the figures as JSON; with
-// SHOT_DIR, also writes player_failed.png (the broken download) and player_offline.png there.
+// says where the guide's play button, the board's cells and the settings' buttons are on the
+// canvas. Then, in a fresh profile: the first visit's wasm download breaks off, then the retry's
+// data package; each time the page says so, and the second retry loads the game (the loading bar
+// showing its percentage). Level 1 is played through with real presses (every cell in turn, as
+// an impatient player would) until the log starts level 2; once the service worker keeps the
+// files, a reload shows what a second visit downloads; then the server is stopped and the network
+// cut (DevTools offline), and a reload starts the game from the cache at the saved level, a press
+// clears a group again, and the settings' 开源许可 line opens the licences page in a new tab.
+// Prints the figures as JSON; with SHOT_DIR, also writes player_failed.png (the broken download)
+// and player_offline.png there.
 import { evaluate, launch, serve, sleep, waitFor } from "./harness.mjs";
 
 const [siteDir, devDir, shotDir] = process.argv.slice(2);
@@ -105,28 +106,35 @@ try {
     });
   });
 
-  // No automation on the players' page, and no debug panel code in it.
-  // The first visit: the data package's download breaks off.
+  // The first visit: the wasm's download breaks off, then on the retry the data package's; each
+  // time the page says so and offers to retry, and the second retry loads the game.
   await page.setRequestInterception(true);
-  let broken = 0;
+  let breaking = null, broken = [];
   const breakOff = (r) => {
-    if (broken === 0 && /ballbloom\.[0-9a-f]{12}\.data$/.test(r.url())) {
-      broken++;
+    const m = /ballbloom\.[0-9a-f]{12}\.(wasm|data)$/.exec(r.url());
+    if (m && m[1] === breaking) {
+      broken.push(breaking);
+      breaking = null;
       r.abort("connectionreset");
     } else r.continue();
   };
   page.on("request", breakOff);
-  await page.goto(`${site.base}?seed=7`, { waitUntil: "load" });
-  const failed = await waitFor(page, "the download's failure message", () => {
-    const loading = document.getElementById("loading");
-    const retry = document.getElementById("retry");
-    return loading.className === "failed" && getComputedStyle(retry).display !== "none" &&
-      { status: document.getElementById("status").textContent, retry: retry.textContent };
-  }, undefined, 20000);
-  if (failed.status !== "加载失败，请检查网络后重试" || failed.retry !== "重试")
-    fail(`the failure says ${JSON.stringify(failed)}`);
-  if (broken !== 1) fail(`${broken} downloads were broken off`);
-  if (shotDir) await page.screenshot({ path: `${shotDir}/player_failed.png` });
+  for (const part of ["wasm", "data"]) {
+    breaking = part;
+    if (part === "wasm") await page.goto(`${site.base}?seed=7`, { waitUntil: "load" });
+    else await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#retry")]);
+    const failed = await waitFor(page, `the failure message of the broken ${part}`, () => {
+      const loading = document.getElementById("loading");
+      const retry = document.getElementById("retry");
+      return loading.className === "failed" && getComputedStyle(retry).display !== "none" &&
+        { status: document.getElementById("status").textContent, retry: retry.textContent };
+    }, undefined, 20000);
+    if (failed.status !== "加载失败，请检查网络后重试" || failed.retry !== "重试")
+      fail(`the broken ${part}: the page says ${JSON.stringify(failed)}`);
+    if (shotDir && part === "data") await page.screenshot({ path: `${shotDir}/player_failed.png` });
+  }
+  if (broken.join() !== "wasm,data") fail(`the downloads broken off: ${broken}`);
+  // No automation on the players' page.
   if (await evaluate(page, () => typeof Module.ballbloomScript !== "undefined"))
     fail("the players' page has Module.ballbloomScript");
 
