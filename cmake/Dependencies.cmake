@@ -35,6 +35,9 @@ endif()
 
 add_library(bb_options INTERFACE)
 target_compile_options(bb_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# No fused multiply-add: ARM's compilers fuse a * b + c by default, x86-64's cannot, and the
+# rounding it saves would make the software renderer's bytes differ between the two.
+target_compile_options(bb_options INTERFACE -ffp-contract=off)
 target_include_directories(bb_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(EMSCRIPTEN)
   target_link_libraries(bb_options INTERFACE bb_web_compat)
@@ -51,6 +54,8 @@ if(BB_PLAYER_BUILD AND NOT EMSCRIPTEN)
   target_compile_options(bb_options INTERFACE -fstack-protector-strong -D_FORTIFY_SOURCE=2)
   target_link_options(bb_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
+target_compile_definitions(bb_options INTERFACE
+  $<$<BOOL:${BB_PORTABLE_RASTER}>:BB_PORTABLE_RASTER=1>)
 if(BB_SANITIZE)
   target_compile_options(bb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)

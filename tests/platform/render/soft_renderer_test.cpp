@@ -23,6 +23,15 @@ std::array<int, 4> Pixel(const SoftRenderer& r, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+// How many pixels of the whole target are not `expected`.
+int CountOther(const SoftRenderer& r, std::array<int, 4> expected) {
+    int n = 0;
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x)
+            n += Pixel(r, x, y) == expected ? 0 : 1;
+    return n;
+}
+
 }  // namespace
 
 TEST(SoftRenderer, FillsExactlyThePixelsWhoseCentresAreInside) {
@@ -162,4 +171,100 @@ TEST(SoftRenderer, BandsOnThreadsGiveTheSameBytesAsOnePass) {
     some.Draw(list);
     EXPECT_EQ(one.Pixels(), many.Pixels());
     EXPECT_EQ(one.Pixels(), some.Pixels());
+}
+
+TEST(SoftRenderer, ValuesPastTheIntRangeDrawAsTheirNearestEdge) {
+    // Texel positions, colours and corners far out of range (a tween overshooting, a node
+    // scaled to nothing and back, a NaN from a zero-size sprite) must still draw as the
+    // nearest edge or the brightest byte, on every machine: converting such floats to int
+    // is where x86 (INT_MIN) and ARM (saturation) part ways.
+    auto tex = std::make_shared<Bitmap>(2, 2);
+    tex->MutablePixels() = {255, 0,   0, 255, 0,   0,   255, 255,   // red   | blue
+                            0,   255, 0, 255, 255, 255, 255, 255};  // green | white
+    tex->Touch();
+    constexpr float kFar = 1e10f;
+    const float nan = std::nanf("");
+    using Px = std::array<int, 4>;
+    struct Case {
+        const char* what;
+        std::shared_ptr<Bitmap> texture;
+        Vec2 uv;
+        Color color;
+        Color clear;
+        Px expected;
+    };
+    const Color opaqueBlack{0, 0, 0, 1}, transparent{0, 0, 0, 0};
+    const std::vector<Case> cases = {
+        {"texels far right and below",
+         tex,
+         {kFar, kFar},
+         Color::White(),
+         opaqueBlack,
+         {255, 255, 255, 255}},
+        {"texels far left and above",
+         tex,
+         {-kFar, -kFar},
+         Color::White(),
+         opaqueBlack,
+         {255, 0, 0, 255}},
+        {"texels far right and above",
+         tex,
+         {kFar, -kFar},
+         Color::White(),
+         opaqueBlack,
+         {0, 0, 255, 255}},
+        {"texels far left and below",
+         tex,
+         {-kFar, kFar},
+         Color::White(),
+         opaqueBlack,
+         {0, 255, 0, 255}},
+        {"a NaN texel position takes the top-left texel",
+         tex,
+         {nan, nan},
+         Color::White(),
+         opaqueBlack,
+         {255, 0, 0, 255}},
+        {"twice white saturates", nullptr, {0, 0}, {2, 0, 0, 1}, opaqueBlack, {255, 0, 0, 255}},
+        {"far brighter than white saturates",
+         nullptr,
+         {0, 0},
+         {kFar, 0, 0, 1},
+         opaqueBlack,
+         {255, 0, 0, 255}},
+        {"far brighter, half see-through, over black",
+         nullptr,
+         {0, 0},
+         {kFar, 0, 0, 0.5f},
+         opaqueBlack,
+         {255, 0, 0, 255}},
+        {"four times white, half see-through, over nothing",
+         nullptr,
+         {0, 0},
+         {4, 0, 0, 0.5f},
+         transparent,
+         {255, 0, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.clear = c.clear;
+        const Vec2 pos[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+        const Vec2 uv[4] = {c.uv, c.uv, c.uv, c.uv};
+        list.AddQuad(c.texture, pos, uv, c.color);
+        SoftRenderer r(8, 8);
+        r.Draw(list);
+        EXPECT_EQ(CountOther(r, c.expected), 0)
+            << c.what << ": the first pixel is " << ::testing::PrintToString(Pixel(r, 0, 0));
+    }
+
+    // One triangle whose corners lie billions of pixels away covers the whole target.
+    DrawList huge;
+    DrawBatch& batch = huge.BatchFor(nullptr);
+    batch.vertices = {{{-3e9f, -3e9f}, {0, 0}, {0, 1, 0, 1}},
+                      {{9e9f, -3e9f}, {0, 0}, {0, 1, 0, 1}},
+                      {{-3e9f, 9e9f}, {0, 0}, {0, 1, 0, 1}}};
+    batch.indices = {0, 1, 2};
+    SoftRenderer r(8, 8);
+    r.Draw(huge);
+    EXPECT_EQ(CountOther(r, Px{0, 255, 0, 255}), 0) << "a triangle reaching far off the target";
 }

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <thread>
 
-#if defined(__SSE2__)
+// x86's vector instructions where the machine has them; BB_PORTABLE_RASTER builds the plain
+// path that every other machine (ARM phones, the browser) runs, so x86 can test it too.
+#if defined(__SSE2__) && !defined(BB_PORTABLE_RASTER)
+#define BB_RASTER_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -21,6 +24,16 @@ std::uint8_t ToByte(float v) {
 inline int FastFloor(float v) {
     const int i = static_cast<int>(v);
     return v < static_cast<float>(i) ? i - 1 : i;
+}
+
+// `v` as an int within [lo, hi], NaN as `lo`. Converting a float past the int range is
+// undefined, and machines differ: x86 gives INT_MIN, ARM saturates; so clamp first.
+inline int Within(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo)))
+        return lo;
+    if (!(v < static_cast<float>(hi)))
+        return hi;
+    return static_cast<int>(v);
 }
 
 // Edge function: positive when p is to the right of a->b in a y-down frame (clockwise order).
@@ -42,7 +55,7 @@ using I4 = std::int32_t __attribute__((vector_size(16)));
 using B4 = std::uint8_t __attribute__((vector_size(4)));
 
 [[gnu::always_inline]] inline F4 Load(const std::uint8_t* p) {
-#if defined(__SSE2__)
+#if defined(BB_RASTER_SSE2)
     std::int32_t word;
     std::memcpy(&word, p, 4);
     const __m128i zero = _mm_setzero_si128();
@@ -59,18 +72,24 @@ inline F4 Lanes(Color c) {
     return F4{c.r, c.g, c.b, c.a};
 }
 
-// Rounds lanes 0..2 of `v` (0..255) into the pixel and sets its alpha to `alpha`. Like a
-// scalar cast, a value past a byte keeps its low eight bits.
+// Lanes of `v` within [lo, hi]; a NaN lane becomes `lo`.
+[[gnu::always_inline]] inline F4 Clamped(F4 v, F4 lo, F4 hi) {
+    v = v > lo ? v : lo;
+    return v < hi ? v : hi;
+}
+
+// Rounds lanes 0..2 of `v` (0..255) into the pixel and sets its alpha to `alpha`. A value
+// past a byte (a colour brighter than white) saturates.
 [[gnu::always_inline]] inline void Store(std::uint8_t* px, F4 v, std::uint8_t alpha) {
-#if defined(__SSE2__)
-    __m128i ints = _mm_cvttps_epi32(__m128(v + 0.5f));
-    ints = _mm_and_si128(ints, _mm_set1_epi32(0xFF));
+    v = Clamped(v + 0.5f, F4{0, 0, 0, 0}, F4{255, 255, 255, 255});
+#if defined(BB_RASTER_SSE2)
+    __m128i ints = _mm_cvttps_epi32(__m128(v));
     ints = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
     const std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ints));
     const std::uint32_t out = (word & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24);
     std::memcpy(px, &out, 4);
 #else
-    B4 bytes = __builtin_convertvector(__builtin_convertvector(v + 0.5f, I4), B4);
+    B4 bytes = __builtin_convertvector(__builtin_convertvector(v, I4), B4);
     bytes[3] = alpha;
     std::memcpy(px, &bytes, 4);
 #endif
@@ -85,7 +104,11 @@ struct Texture {
 // colour 0..255 in lanes 0..2, alpha 0..255 in lane 3. False where it is fully transparent.
 [[gnu::always_inline]] inline bool Sample(const Texture& tex, F4 at, F4& out) {
     const int w = tex.width, h = tex.height;
-#if defined(__SSE2__)
+    // Far past an edge every position samples that edge alike; held within a bound far
+    // beyond any texture, the position stays in the int range (a NaN one takes the top-left).
+    constexpr float kFar = 1 << 22;
+    at = Clamped(at, F4{-kFar, -kFar, 0, 0}, F4{kFar, kFar, 0, 0});
+#if defined(BB_RASTER_SSE2)
     // FastFloor of both coordinates at once.
     const __m128i truncated = _mm_cvttps_epi32(__m128(at));
     const __m128i floors = _mm_add_epi32(
@@ -125,7 +148,7 @@ struct Texture {
 }
 
 inline std::uint8_t Round(float v) {
-    return static_cast<std::uint8_t>(v + 0.5f);
+    return static_cast<std::uint8_t>(Within(v + 0.5f, 0, 255));
 }
 
 // Straight-alpha "over" of (r, g, b in 0..255, a in 0..1) onto the pixel.
@@ -152,7 +175,7 @@ inline std::uint8_t Round(float v) {
 // Whether edge values `e` (lanes 0..2) put a pixel outside: below zero, or on an edge that
 // is not top or left (bit k of `notTopLeft` for edge k).
 [[gnu::always_inline]] inline bool Outside(F4 e, int notTopLeft) {
-#if defined(__SSE2__)
+#if defined(BB_RASTER_SSE2)
     const __m128 zero = _mm_setzero_ps();
     const int below = _mm_movemask_ps(_mm_cmplt_ps(__m128(e), zero));
     const int on = _mm_movemask_ps(_mm_cmpeq_ps(__m128(e), zero));
@@ -468,11 +491,13 @@ void SoftRenderer::DrawTriangle(std::uint8_t* target, const Bitmap* tex, const D
     const Vec2 a = pa->position, b = pb->position, c = pc->position;
     // Rows start at the clip's left edge or the triangle's, never at the area's: the stepped
     // edge values then match a full draw's exactly.
-    const int xStart = std::max(clip.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    // Corners far off screen (a node scaled up a thousandfold) are held to the clip before
+    // they become pixel indices.
+    const int xStart = Within(std::floor(std::min({a.x, b.x, c.x})), clip.x0, clip.x1);
     const int x0 = std::max(box.x0, xStart);
-    const int y0 = std::max(box.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int x1 = std::min(box.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
-    const int y1 = std::min(box.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1);
+    const int y0 = Within(std::floor(std::min({a.y, b.y, c.y})), box.y0, box.y1);
+    const int x1 = Within(std::ceil(std::max({a.x, b.x, c.x})) + 1, box.x0, box.x1);
+    const int y1 = Within(std::ceil(std::max({a.y, b.y, c.y})) + 1, box.y0, box.y1);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
