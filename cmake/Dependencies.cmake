@@ -18,7 +18,7 @@ else()
   # Dear ImGui's SDL_Renderer backend ships only as an example source in the Debian package; it
   # is compiled here as it stands.
   set(BB_IMGUI_SDLRENDERER_SOURCE
-      /usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
+      ${CMAKE_SYSROOT}/usr/share/doc/libimgui-dev/examples/backends/imgui_impl_sdlrenderer.cpp)
   if(NOT EXISTS ${BB_IMGUI_SDLRENDERER_SOURCE})
     message(FATAL_ERROR "libimgui-dev's SDL renderer backend is missing: run scripts/deps.sh")
   endif()
@@ -71,7 +71,10 @@ if(ANDROID)
   set(BB_ANDROID_BRIDGE ON)
 elseif(NOT EMSCRIPTEN)
   find_package(Java 17 QUIET COMPONENTS Development)
-  if(Java_JAVAC_EXECUTABLE AND NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  if(BB_TARGET_JAVA_HOME)
+    # A cross build: bytecode from the machine's javac, jni.h and libjvm from the target's JDK.
+    set(JAVA_HOME ${BB_TARGET_JAVA_HOME})
+  elseif(Java_JAVAC_EXECUTABLE AND NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
     # The JDK of that javac, not whichever other JDK the system also carries.
     get_filename_component(_bb_javac "${Java_JAVAC_EXECUTABLE}" REALPATH)
     get_filename_component(JAVA_HOME "${_bb_javac}/../.." ABSOLUTE)

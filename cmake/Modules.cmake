@@ -85,3 +85,20 @@ function(bb_bench name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE bb_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# bb_program_path(<var> <target>): the path a test runs <target> by. In a cross build that is a
+# small shell script beside the build that runs the program through the emulator (ctest runs the
+# tests themselves through it, but a program a test starts is the test's own to start).
+function(bb_program_path var target)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    set(script ${CMAKE_BINARY_DIR}/emulated/${target})
+    file(GENERATE OUTPUT ${script}
+      CONTENT "#!/bin/sh\nexec ${emulator} \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                       WORLD_EXECUTE)
+    set(${var} ${script} PARENT_SCOPE)
+  else()
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: scripts/test.sh [release|debug-asan] [ctest args...]
+# Builds everything and runs the whole test suite: scripts/test.sh [preset] [ctest args...]
+# Presets: release (default), debug-asan, portable, arm64 and armhf (the suite under qemu-user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}

@@ -132,9 +132,9 @@ TEST_F(PlayerProcessTest, ReadsAssetsOnlyFromItsPrefixOrTheAssetDirectory) {
     ScriptProcess p(Args({"--frames", "1"}), (dir / "stderr.txt").string(), BB_BALLBLOOM_PLAYER);
     EXPECT_EQ(p.Finish(), 1);
     const std::string said = Read(dir / "stderr.txt");
-    const auto beside =
-        (std::filesystem::path(BB_BALLBLOOM_PLAYER).parent_path() / ".." / "share" / "ballbloom")
-            .lexically_normal();
+    const auto beside = (std::filesystem::path(BB_BALLBLOOM_PLAYER_FILE).parent_path() / ".." /
+                         "share" / "ballbloom")
+                            .lexically_normal();
     EXPECT_NE(said.find("no asset folder found; looked in: " + beside.string()), std::string::npos)
         << said;
     EXPECT_EQ(said.find(BB_SOURCE_DIR "/assets"), std::string::npos) << said;

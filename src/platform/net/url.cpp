@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -65,11 +67,36 @@ MainThreadQueue& FailureQueue() {
     return queue;
 }
 
+// Whether `program` (a path, or a name looked up in PATH) names something runnable. Asked first
+// because where posix_spawn cannot report a failed exec (under qemu-user, for one) a missing
+// opener would otherwise count as opened.
+bool Runnable(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/bin:/bin";
+    while (true) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        const std::string candidate =
+            (dir.empty() ? std::string(".") : std::string(dir)) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
 bool Spawn(std::string address, std::function<void()> failed = {}) {
     std::string program;
     {
         std::lock_guard lock(OpenerMutex());
         program = OpenerProgram();
+    }
+    if (!Runnable(program)) {
+        log::Warning("open url: could not start {} (not found)", program);
+        return false;
     }
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
