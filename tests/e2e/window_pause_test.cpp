@@ -165,10 +165,17 @@ TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
     ::waitpid(unmap, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(unmapLog);
     const auto unmapped = Clock::now();
-    EXPECT_TRUE(WaitFor([&] { return Inode(save) != before; }, std::chrono::seconds(1)))
+    // Under an emulator (the ARM build under qemu-user) the game runs many times slower than on
+    // the machine it is built for; its second there is ten here.
+#if defined(BB_EMULATED)
+    constexpr int kSlower = 10;
+#else
+    constexpr int kSlower = 1;
+#endif
+    EXPECT_TRUE(WaitFor([&] { return Inode(save) != before; }, std::chrono::seconds(kSlower)))
         << "no save within a second of unmapping\n"
         << ReadText(log);
-    EXPECT_LE(Clock::now() - unmapped, std::chrono::milliseconds(1100));
+    EXPECT_LE(Clock::now() - unmapped, std::chrono::milliseconds(1100 * kSlower));
     EXPECT_NE(ReadText(log).find("window: app paused"), std::string::npos);
     const auto saved = nlohmann::json::parse(ReadText(save), nullptr, false);
     ASSERT_TRUE(saved.is_object());
