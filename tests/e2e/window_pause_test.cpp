@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,8 +155,11 @@ TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
     // The first level's board entry writes the save (a forced save).
     ASSERT_TRUE(WaitFor([&] { return Inode(save) != 0; }, std::chrono::seconds(40)))
         << ReadText(log);
-    // Pause saves are throttled to one per 3 s of run time; be past the first 3 s.
-    std::this_thread::sleep_until(launched + std::chrono::milliseconds(4500));
+    // Pause saves are throttled to one per 3 s of run time; be past the first 3 s, and 3 s past
+    // that first save (which a slow, emulated run makes late).
+    const auto firstSave = Clock::now();
+    std::this_thread::sleep_until(std::max(launched + std::chrono::milliseconds(4500),
+                                           firstSave + std::chrono::milliseconds(3500)));
     const ino_t before = Inode(save);
     const std::string unmapLog = (dir / "xdotool.log").string();
     const pid_t unmap = Spawn(
