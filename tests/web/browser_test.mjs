@@ -3,8 +3,10 @@
 // Serves PAGE_DIR on 127.0.0.1, opens the page in a fresh profile, taps the guide's play button
 // (touch) and presses a ball group (mouse) with real input events where they show, checks the
 // score the game reports against 5 n (n + 1) / 2, wins the level (debug option) and presses
-// through its popups to the next one, saves (the pause notice), reloads and finds the saved
-// level and preferences (the guide does not open again). Any console error, game
+// through its popups to the next one (the video claim must raise the balance by twice the offer
+// shown), wins another offline (the claim toasts the network failure and pays nothing), saves
+// (the pause notice), reloads and finds the saved level and preferences (the guide does not open
+// again), and opens a second tab, which must say the game is open elsewhere and write nothing. Any console error, game
 // error line, page error or failed request fails the test. Prints the figures (start-up times
 // from the navigation, download sizes, merge frame costs) as one JSON line at the end.
 import { evaluate, launch, serve, sleep, waitFor } from "./harness.mjs";
@@ -27,6 +29,16 @@ const script = (page, line) =>
   }, line);
 
 const stateOf = (page) => script(page, "state");
+
+// The first text on a node of that name in a `tree` answer.
+const textNamed = (node, name) =>
+  node.name === name && node.text !== undefined
+    ? node.text
+    : (node.children || []).map((c) => textNamed(c, name)).find((t) => t !== undefined);
+// An amount as the game shows it ("101.88元") in fen.
+const fenOf = (text) => Math.round(parseFloat(text) * 100);
+const balanceOf = async (page) =>
+  fenOf(textNamed((await script(page, "tree window_main_view/user_money_info")).tree, "txt_money"));
 
 // The page's Web Audio state ("suspended", "running"; "none" before the game opens its sound).
 const audioState = (page) =>
@@ -191,7 +203,33 @@ try {
   const won = await script(page, "option DebugGameWin");
   if (!won.ok) throw new Error(`the level could not be won: ${JSON.stringify(won)}`);
   figures.levelEnd = [];
+  // The level end's offer pays what the page shows: its video claim raises the balance by
+  // twice the offer, to the fen.
+  await untilState(page, "the offer", (s) => s.popups.includes("popup_combine_money"), 30000);
+  await sleep(1200); // its opening, and the balance's count-up
+  const offer = fenOf((await script(page, "tree popup_combine_money/txt_money")).tree.text);
+  const balanceBefore = await balanceOf(page);
   await nextLevel(page, before.level + 1, figures.levelEnd);
+  await sleep(1500); // the count-up
+  const balanceAfter = await balanceOf(page);
+  figures.claim = { offer, before: balanceBefore, after: balanceAfter };
+  if (!(offer > 0) || balanceAfter !== balanceBefore + 2 * offer)
+    fail(`a video claim of ${offer} fen took the balance from ${balanceBefore} to ${balanceAfter}`);
+
+  // Offline, the claim says so and pays nothing.
+  await page.setOfflineMode(true);
+  await untilTappable(page);
+  if (!(await script(page, "option DebugGameWin")).ok) throw new Error("the second level could not be won");
+  await untilState(page, "the offline offer", (s) => s.popups.includes("popup_combine_money"), 30000);
+  await sleep(800);
+  await press(page, "popup_combine_money/btn_receive");
+  await untilState(page, "the offline toast", (s) => s.popups.includes("popup_toast"), 5000);
+  const toast = textNamed((await script(page, "tree popup_toast")).tree, "label");
+  if (toast !== "当前网络异常，领取奖励失败") fail(`offline, the claim toasts "${toast}"`);
+  await page.setOfflineMode(false);
+  await untilState(page, "the next level in play", (s) => s.playing && s.popups.length === 0, 10000);
+  if ((await balanceOf(page)) !== balanceAfter) fail("an offline claim changed the balance");
+  const wonLevel = before.level + 2;
 
   // Saves are throttled to one in 3 s after the level's own; then the pause notice saves and
   // the page copies the file to IndexedDB.
@@ -202,7 +240,7 @@ try {
     (n) => Module.ballbloomStorage.synced > n && !Module.ballbloomStorage.syncing, synced, 10000);
   await script(page, "resume");
   const saved = await stateOf(page);
-  if (saved.level !== before.level + 1) fail(`the level after a win is ${saved.level}`);
+  if (saved.level !== wonLevel) fail(`the level after two wins is ${saved.level}`);
   figures.firstRun = await evaluate(page, () => ({ ...Module.ballbloomTimes }));
 
   await page.reload({ waitUntil: "load" });
@@ -216,6 +254,27 @@ try {
   await untilTappable(page);
   figures.reload = await evaluate(page, () => ({ ...Module.ballbloomTimes }));
   figures.level = back.level;
+
+  // One tab plays: a second tab of the page says the game is open elsewhere and never starts,
+  // so it writes nothing.
+  const second = await browser.newPage();
+  second.on("pageerror", (e) => fail(`second tab: page error: ${e.message}`));
+  second.on("console", (m) => {
+    if (m.type() === "error") fail(`second tab: console error: ${m.text()}`);
+  });
+  await second.goto(`${base}?seed=7`, { waitUntil: "load" });
+  const notice = await waitFor(second, "the other-tab notice",
+    () => document.getElementById("other-tab")?.textContent, undefined, 15000).catch(() => "");
+  if (notice !== "游戏已在其他页面打开") fail(`the second tab shows "${notice}"`);
+  await sleep(2000);
+  const secondRan = await evaluate(second, () => ({
+    started: !!(window.Module && Module.ballbloomTimes && Module.ballbloomTimes.mainView),
+    synced: (window.Module && Module.ballbloomStorage && Module.ballbloomStorage.synced) || 0,
+  }));
+  if (secondRan.started) fail("the second tab started the game");
+  if (secondRan.synced) fail(`the second tab wrote the save ${secondRan.synced} time(s)`);
+  await second.close();
+  if ((await stateOf(page)).level !== back.level) fail("the first tab's game moved while the second was open");
   figures.score = after.score;
   figures.group = n;
 } catch (e) {

@@ -32,6 +32,10 @@ EM_JS(void, bb_http_start, (int id, const char* url, double maxBytes, double tim
         request.done = true;
         clearTimeout(request.timer);
         if (!table.requests[id]) return;  // cancelled
+        // Any answer from a server shows the network works; a request that got none (status
+        // 0, not a timeout of ours) shows it does not. The reachability check reads this.
+        if (status > 0) Module.ballbloomLastRequestOk = true;
+        else if (!request.timedOut) Module.ballbloomLastRequestOk = false;
         request.result = {ok: ok, status: status, body: body, error: error};
         table.finished.push(id);
     };

@@ -1,6 +1,8 @@
 #pragma once
-// Whether the device has any way to reach the internet: some network interface that is up,
-// not the loopback, and has an address. It says nothing about whether a server answers.
+// Whether the device has any way to reach the internet: on the desktop some network interface
+// that is up, not the loopback, and has an address; in the browser what the browser knows (it is
+// online, and the page's last request did not fail for want of a network). It says nothing about
+// whether a server answers.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@ struct Interface {
 
 // The rule on a list of interfaces (pure, for tests).
 bool AnyReachable(const std::vector<Interface>& interfaces);
-// The interfaces the system reports now.
+// The interfaces the system reports now (none in the browser).
 std::vector<Interface> SystemInterfaces();
+// The device's own answer, without the forced one.
+bool DeviceReachable();
 // AnyReachable(SystemInterfaces()), unless an answer is forced.
 bool IsInternetReachable();
 // Forces the answer of IsInternetReachable (automation plays the offline path so); none goes
