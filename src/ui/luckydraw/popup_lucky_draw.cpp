@@ -229,6 +229,18 @@ void PopupLuckyResult::OnOpen() {
 void PopupLuckyResult::InitWithData(std::optional<money::Fen> value) {
     if (Text* text = _txtNum.Get())
         text->SetText(AmountText(value));
+    if (value)
+        return;
+    // A failed draw must not read as a win that was credited.
+    Node* root = GetNode();
+    const auto setText = [root](const char* path, const char* text) {
+        Node* node = root ? root->Find(path) : nullptr;
+        if (Text* label = node ? node->GetComponent<Text>() : nullptr)
+            label->SetText(text);
+    };
+    setText("root/ribbon/txt_title", kFailedTitle);
+    setText("root/txt_tip", kFailedTip);
+    setText("root/btn_go/txt_label", kFailedButton);
 }
 
 void PopupLuckyResult::OnCloseButton() {

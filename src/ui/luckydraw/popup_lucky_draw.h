@@ -85,6 +85,10 @@ class PopupLuckyDraw : public PopupBase {
 class PopupLuckyResult : public PopupBase {
   public:
     static constexpr const char* kFailedText = "抽奖失败";
+    // The card's other words for a failed draw.
+    static constexpr const char* kFailedTitle = "很遗憾";
+    static constexpr const char* kFailedTip = "本次抽奖未能完成，余额未变动";
+    static constexpr const char* kFailedButton = "知道了";
     // The amount won, or the failure text for none.
     static std::string AmountText(std::optional<money::Fen> value);
 

@@ -290,6 +290,9 @@ TEST_F(LuckyWheel, AFailedDrawShowsAsFailed) {
         ASSERT_TRUE(Showing(kResult));
         EXPECT_EQ(Must("tree " + kResult + "/txt_num")["tree"]["text"],
                   bb::PopupLuckyResult::kFailedText);
+        EXPECT_EQ(Must("tree " + kResult + "/root/txt_tip")["tree"]["text"],
+                  bb::PopupLuckyResult::kFailedTip)
+            << "no word of a credit";
         Must("click " + kResult + "/btn_close");
         Must("until nopopup 3");
     }
