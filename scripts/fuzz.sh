@@ -27,10 +27,11 @@ declare -A corpus=(
   [fuzz_script_commands]=tests/fuzz/corpus/script_commands
   [fuzz_page_arguments]=tests/fuzz/corpus/page_arguments
   [fuzz_script_hook]=tests/fuzz/corpus/script_hook
+  [fuzz_stub_wallet]=tests/fuzz/corpus/stub_wallet
 )
 targets=(fuzz_sdk_messages fuzz_save_file fuzz_prefs fuzz_level_tables fuzz_view_templates
          fuzz_sprite_atlas fuzz_json_roundtrip fuzz_script_commands fuzz_page_arguments
-         fuzz_script_hook)
+         fuzz_script_hook fuzz_stub_wallet)
 cmake --build build/fuzz --target "${targets[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

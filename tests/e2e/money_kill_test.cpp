@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,11 +90,12 @@ class GameRun {
     pid_t Pid() const { return _p.Pid(); }
 
     // Up to the board in play, with whatever the start shows closed; false when the program
-    // did not get there.
+    // did not get there. No first withdrawal: it would take its 0.3 yuan from the balance.
     bool Start() {
         for (const char* setup :
-             {"network on", "stub DebugSimOffer false", "stub DebugFlowerSwitch true",
-              "stub DebugLuckyDrawSwitch true", "stub simHasHuanchong true"}) {
+             {"network on", "stub DebugFlowerSwitch true", "stub DebugLuckyDrawSwitch true",
+              "stub simHasHuanchong true", "stub DebugWithdraw3Limit 100000",
+              "stub DebugHasWithdraw true"}) {
             if (!Ok(setup))
                 return false;
         }
@@ -104,15 +107,7 @@ class GameRun {
                 return false;
             if (state["popups"].empty() && state["playing"].get<bool>())
                 return true;
-            for (const auto& popup : state["popups"]) {
-                const std::string name = popup.get<std::string>();
-                if (name == "popup_guide_money")
-                    _p.Ask("click popup_guide_money/btn_play");
-                else if (name == "popup_first_withdraw_claim")
-                    _p.Ask("click popup_first_withdraw_claim/btn_go");
-                else
-                    _p.Ask("click " + name + "/btn_close");
-            }
+            CloseOthers(state["popups"]);
             _p.Ask("until tappable 5");
         }
         return false;
@@ -126,13 +121,37 @@ class GameRun {
             return std::nullopt;
         return Fen(TextNamed(tree["tree"], "txt_money"));
     }
-    // Everything up to the press that pays; false when the program is gone.
-    bool Prepare(Action a, const std::string& id) {
+    // Everything up to the press that pays; false when the program is gone. The plain and
+    // video claims take the stub's own offer for a won level (its value in `offerFen`), the
+    // HuanChong claim an offer sent as the SDK would (the stub pays its sample amount).
+    bool Prepare(Action a, const std::string& id, long long* offerFen) {
         switch (a) {
             case Action::Plain:
-            case Action::Video:
-                return Ok(OfferMessage(id, false)) && Ok("until popup:popup_combine_money 5") &&
-                       Ok("seconds 0.6");
+            case Action::Video: {
+                if (!Ok("option DebugGameWin"))
+                    return false;
+                for (int i = 0; i < 20; ++i) {
+                    const Json state = _p.Ask("state");
+                    if (!state.is_object())
+                        return false;
+                    const Json& popups = state["popups"];
+                    if (std::find(popups.begin(), popups.end(), "popup_combine_money") !=
+                        popups.end()) {
+                        if (!Ok("seconds 0.6"))
+                            return false;
+                        const Json tree = _p.Ask("tree popup_combine_money");
+                        const auto fen = tree.contains("tree")
+                                             ? Fen(TextNamed(tree["tree"], "txt_money"))
+                                             : std::nullopt;
+                        *offerFen = fen.value_or(-1);
+                        return fen.has_value();
+                    }
+                    CloseOthers(popups);
+                    if (!Ok("seconds 1"))
+                        return false;
+                }
+                return false;
+            }
             case Action::HuanChong:
                 return Ok(OfferMessage(id, true)) && Ok("until popup:popup_huanchong_money 5") &&
                        Ok("seconds 0.6");
@@ -178,6 +197,20 @@ class GameRun {
     }
 
   private:
+    // Closes what stands before the action: the first-run guide, the withdrawal prompt and
+    // the like (the money popups close by themselves).
+    void CloseOthers(const Json& popups) {
+        for (const auto& popup : popups) {
+            const std::string name = popup.get<std::string>();
+            if (name == "popup_guide_money")
+                _p.Ask("click popup_guide_money/btn_play");
+            else if (name == "popup_first_withdraw_claim")
+                _p.Ask("click popup_first_withdraw_claim/btn_go");
+            else if (name != "popup_money" && name != "popup_toast" &&
+                     name != "popup_combine_money")
+                _p.Ask("click " + name + "/btn_close");
+        }
+    }
     bool Ok(const std::string& command) {
         const Json answer = _p.Ask(command);
         return answer.is_object() && !answer.contains("error");
@@ -201,17 +234,25 @@ class MoneyKillTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The balance the stub's wallet holds; fails the test when the wallet does not parse.
-    long long WalletBalance() {
+    struct Wallet {
+        long long balance = -1;
+        std::set<std::string> openOffers;  // made by the stub and not paid yet
+    };
+    // What the stub's wallet holds; fails the test when the wallet does not parse.
+    Wallet ReadWallet() {
         const fs::path file = data / "stub_wallet.json";
         EXPECT_FALSE(fs::exists(data / "stub_wallet.json.damaged")) << "the wallet was unreadable";
-        const Json wallet = Json::parse(ReadText(file), nullptr, false);
-        EXPECT_TRUE(wallet.is_object()) << "the wallet does not parse: " << ReadText(file);
-        if (!wallet.is_object() || !wallet.contains("settings"))
-            return -1;
-        const std::string money = wallet["settings"].value("DebugUserMoney", "100.38");
-        return Fen(money).value_or(-1);
+        const Json json = Json::parse(ReadText(file), nullptr, false);
+        EXPECT_TRUE(json.is_object()) << "the wallet does not parse: " << ReadText(file);
+        Wallet wallet;
+        if (!json.is_object() || !json.contains("settings"))
+            return wallet;
+        wallet.balance = Fen(json["settings"].value("DebugUserMoney", "100.38")).value_or(-1);
+        for (const Json& offer : json.value("offers", Json::array()))
+            wallet.openOffers.insert(offer.value("id", ""));
+        return wallet;
     }
+    long long WalletBalance() { return ReadWallet().balance; }
     void ExpectSaveParses() {
         const fs::path save = data / "block_saved_user_data.bin";
         if (!fs::exists(save))
@@ -234,12 +275,16 @@ TEST_F(MoneyKillTest, KillsAcrossClaimsAndDrawsNeverLoseOrDoubleAnAmount) {
         ASSERT_TRUE(before);
         int offer = 0;
         for (Action a : kActions) {
-            ASSERT_TRUE(run.Prepare(a, "calibrate-" + std::to_string(++offer))) << NameOf(a);
+            long long offerFen = 0;
+            ASSERT_TRUE(run.Prepare(a, "calibrate-" + std::to_string(++offer), &offerFen))
+                << NameOf(a) << ReadText(log);
             ASSERT_TRUE(run.Press(a)) << NameOf(a);
             const std::optional<long long> after = run.ShownBalance();
             ASSERT_TRUE(after);
             credit[a] = *after - *before;
             EXPECT_GT(credit[a], 0) << NameOf(a) << " paid nothing";
+            if (a == Action::Plain || a == Action::Video)
+                EXPECT_EQ(credit[a], offerFen * (a == Action::Video ? 2 : 1)) << NameOf(a);
             before = after;
         }
         ASSERT_TRUE(run.p().Ask("quit").contains("ok"));
@@ -248,24 +293,42 @@ TEST_F(MoneyKillTest, KillsAcrossClaimsAndDrawsNeverLoseOrDoubleAnAmount) {
     }
 
     std::mt19937 rng(31);
-    std::uniform_int_distribution<int> delayMs(0, 700);
+    // Half of the kills within the press's first few milliseconds, where the claim and its
+    // writes happen; the rest anywhere in the next 0.4 s.
+    std::uniform_int_distribution<int> soonUs(0, 15'000), laterUs(0, 400'000);
+    std::bernoulli_distribution soon(0.5);
     const int total = KillCount();
     std::map<Action, int> kills, paid;
     for (int r = 0; r < total; ++r) {
         const Action action = kActions[r % std::size(kActions)];
         SCOPED_TRACE(std::string("run ") + std::to_string(r) + ", " + NameOf(action));
-        const long long start = WalletBalance();
+        const Wallet startWallet = ReadWallet();
+        const long long start = startWallet.balance;
         ExpectSaveParses();
         GameRun run(data, log, r + 2);
         ASSERT_TRUE(run.Start()) << ReadText(log);
         const std::optional<long long> shownAtStart = run.ShownBalance();
         ASSERT_TRUE(shownAtStart);
         EXPECT_EQ(*shownAtStart, start) << "the game shows the wallet's balance";
-        ASSERT_TRUE(run.Prepare(action, "kill-" + std::to_string(r)));
+        long long offerFen = 0;
+        ASSERT_TRUE(run.Prepare(action, "kill-" + std::to_string(r), &offerFen)) << ReadText(log);
+        const bool stubOffer = action == Action::Plain || action == Action::Video;
+        const long long expected =
+            stubOffer ? offerFen * (action == Action::Video ? 2 : 1) : credit[action];
+        // The offer the won level brought, as the stub keeps it until it is paid.
+        std::string offerId;
+        if (stubOffer) {
+            for (const std::string& id : ReadWallet().openOffers) {
+                if (!startWallet.openOffers.count(id))
+                    offerId = id;
+            }
+            ASSERT_FALSE(offerId.empty()) << "the stub keeps no record of its offer";
+        }
 
         std::atomic<bool> killed{false};
-        std::thread killer([&, pid = run.Pid(), wait = delayMs(rng)] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        const int waitUs = soon(rng) ? soonUs(rng) : laterUs(rng);
+        std::thread killer([&, pid = run.Pid(), wait = waitUs] {
+            std::this_thread::sleep_for(std::chrono::microseconds(wait));
             ::kill(pid, SIGKILL);
             killed = true;
         });
@@ -281,11 +344,20 @@ TEST_F(MoneyKillTest, KillsAcrossClaimsAndDrawsNeverLoseOrDoubleAnAmount) {
         EXPECT_EQ(run.p().Finish(), 128 + SIGKILL) << "the game ended on its own";
         ++kills[action];
 
-        const long long after = WalletBalance();
-        EXPECT_TRUE(after == start || after == start + credit[action])
+        const Wallet wallet = ReadWallet();
+        const long long after = wallet.balance;
+        EXPECT_TRUE(after == start || after == start + expected)
             << "balance " << after << " after starting at " << start << " with a credit of "
-            << credit[action];
+            << expected;
         EXPECT_GE(after, shownCredited) << "a credited amount was lost";
+        if (stubOffer) {
+            // Paid and closed, or neither: an offer paid and still open could be paid again,
+            // one closed and unpaid is lost.
+            EXPECT_EQ(wallet.openOffers.count(offerId) == 0, after > start)
+                << offerId
+                << (after > start ? " was paid and is still open"
+                                  : " was closed without being paid");
+        }
         paid[action] += after > start ? 1 : 0;
     }
     // A last clean start over what the kills left.
@@ -299,7 +371,10 @@ TEST_F(MoneyKillTest, KillsAcrossClaimsAndDrawsNeverLoseOrDoubleAnAmount) {
     std::printf("money kill test: %d kills;", total);
     for (Action a : kActions)
         std::printf(" %s %d killed, %d paid;", NameOf(a), kills[a], paid[a]);
-    std::printf(" balance %lld fen\n", last);
+    std::printf(" balance %lld fen; credits:", last);
+    for (Action a : kActions)
+        std::printf(" %s %lld fen", NameOf(a), credit[a]);
+    std::printf("\n");
 }
 
 }  // namespace

@@ -144,6 +144,21 @@ std::uint64_t& OfferSerial() {
     return serial;
 }
 
+// New offers are numbered on from the open ones a wallet brought back, so that a new offer
+// never takes the name of an old one still open.
+void ContinueOfferSerial() {
+    for (const auto& [id, fen] : OpenOffers()) {
+        constexpr std::string_view prefix = "stub-offer-";
+        if (id.rfind(prefix, 0) != 0)
+            continue;
+        std::uint64_t n = 0;
+        const char* first = id.data() + prefix.size();
+        const auto [end, ec] = std::from_chars(first, id.data() + id.size(), n);
+        if (ec == std::errc() && end == id.data() + id.size())
+            OfferSerial() = std::max(OfferSerial(), n);
+    }
+}
+
 // Delivers the claim answers held back, oldest first.
 void ReleaseHeldAnswers() {
     std::vector<ClaimAnswer> held = std::move(HeldAnswers());
@@ -299,6 +314,7 @@ void TamselBusiSDKStub::OpenWallet(const std::filesystem::path& file) {
                                  value.substr(0, 40));
             }
             OpenOffers() = wallet->offers;
+            ContinueOfferSerial();
             w.written = *read.text;
         } else {
             // Kept aside rather than overwritten: a tester can still look at what was there.
@@ -433,9 +449,10 @@ void TamselBusiSDKStub::GetRedPacketReward(const std::string& configId, bool pla
         // The offer's value, doubled by the video.
         answer.amount = offer->second * (playVideo ? 2 : 1);
         answer.message = SimRedPacketRewardMessage(answer.amount);
+        // Closed here for a second claim, but written only with its credit: a kill before
+        // the answer leaves the offer open and unpaid on disk, never closed and unpaid.
         offers.erase(offer);
         paid.push_back(configId);
-        SaveWallet();
     } else if (std::find(paid.begin(), paid.end(), configId) != paid.end()) {
         log::Warning("{} offer {} was paid before", TAG, configId.substr(0, 80));
         answer.message =
