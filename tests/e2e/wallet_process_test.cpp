@@ -22,8 +22,9 @@ namespace {
 class WalletProcess : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bb_e2e_wallet_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_e2e_wallet_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -26,9 +27,14 @@ const std::string kGain = kMoneyRoot + "/txt_gain";
 const std::string kOffer = "popup_combine_money";
 const std::string kLucky = "window_main_view/luckydraw_progress/hud_luckydraw_progress/root";
 
+// $BB_SHOT_DIR, else the build tree's shots folder: a fixed name in the shared temporary
+// folder is written by every run of the suite on the machine at once.
 std::string ShotPath(const std::string& name) {
     const char* dir = std::getenv("BB_SHOT_DIR");
-    return std::string(dir ? dir : "/tmp") + "/" + name;
+    const std::filesystem::path folder = dir && *dir ? dir : BB_DEFAULT_SHOT_DIR;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return (folder / name).string();
 }
 
 class PlayerFeedback : public GameFixture {

@@ -67,8 +67,9 @@ TEST(StubWalletFile, AnythingButAWholeWalletIsRefused) {
 class StubWalletTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/bb_stub_wallet_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bb_stub_wallet_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         file = dir / Stub::kWalletFileName;
         for (const std::string& name : Stub::SettingNames())
