@@ -5,7 +5,9 @@ KDE's klickety) and a bare SDL2 window, on one X display, interleaved run by run
 Run through compare.sh, which installs the peers, builds the helpers and starts Xvfb. Each run
 starts one program in a fresh home, waits for its window to map and to be drawn (x_watch), then
 samples the process tree: CPU and memory 5 s after the map, and CPU over the next 10 s (the
-game sits in a level waiting for a tap, its HUD pointer and barrage card moving)."""
+game sits in a level waiting for a tap, its HUD pointer and barrage card moving). The game runs
+three ways: a returning player, a first run (the money guide showing over the board) and a
+returning player on SDL's renderer (--renderer gpu)."""
 import argparse
 import os
 import shutil
@@ -74,16 +76,16 @@ def read_line(proc, deadline):
     return None
 
 
-def one_run(name, argv, watcher, env_extra, work):
+def one_run(name, argv, watcher, env_extra, work, prefs=None):
     home = tempfile.mkdtemp(dir=work)
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
                XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
                XDG_RUNTIME_DIR=home, **env_extra)
     argv = [a.replace("{home}", home) for a in argv]
-    if name == "Ball Bloom":  # a returning player: the level waits for a tap at once
+    if prefs is not None:  # the game's stored preferences before the start
         os.makedirs(f"{home}/bb", exist_ok=True)
         with open(f"{home}/bb/prefs.json", "w") as f:
-            f.write('{"has_show_guide_money":1}')
+            f.write(prefs)
     # A session bus of the run's own (KDE programs quit without one); it and whatever it
     # started go when the run ends.
     bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -133,6 +135,8 @@ def one_run(name, argv, watcher, env_extra, work):
         for l in f:
             if "first frame shown after" in l:
                 row["log_first"] = float(l.split("first frame shown after")[1].split()[0])
+            if "frames drawn" in l and "window:" in l:  # "window: N of M frames drawn, ..."
+                row["drawn"] = float(l.split("window:")[1].split()[0])
     shutil.rmtree(home, ignore_errors=True)
     return row
 
@@ -140,16 +144,24 @@ def one_run(name, argv, watcher, env_extra, work):
 FIGURES = [
     ("map", "start → window mapped", "ms", "keep ≤ 2 × bare"),
     ("first", "start → first frame drawn", "ms", "≤ 2 × bare"),
-    ("idle", "CPU in 10 s while the level waits for a tap", "ms", "≤ 500 ms; ~0 when nothing moves"),
-    ("cpu5", "CPU from start to 5 s after the window maps", "ms", "≤ 800 ms"),
+    ("idle", "CPU in 10 s while the level waits for a tap", "ms", "≤ 50 ms"),
+    ("cpu5", "CPU from start to 5 s after the window maps", "ms", "≤ 2 × bare"),
     ("anon", "anonymous RSS 5 s after the map", "MiB", "≤ bare + 20"),
     ("rss", "total RSS 5 s after the map", "MiB", "≤ 110 MiB"),
 ]
 
 
 def goal_met(key, game, bare):
-    return {"map": game <= 2 * bare, "first": game <= 2 * bare, "idle": game <= 500,
-            "cpu5": game <= 800, "anon": game <= bare + 20, "rss": game <= 110}[key]
+    return {"map": game <= 2 * bare, "first": game <= 2 * bare, "idle": game <= 50,
+            "cpu5": game <= 2 * bare, "anon": game <= bare + 20, "rss": game <= 110}[key]
+
+
+# The game's other two ways of running: the 10 s of CPU after map + 5 s, and the frames drawn
+# in the whole run (from its own closing log line).
+VARIANTS = [
+    ("Ball Bloom · guide", "CPU in 10 s with the first-run guide showing", 200),
+    ("Ball Bloom · gpu", "CPU in 10 s waiting, --renderer gpu", None),
+]
 
 
 def main():
@@ -165,7 +177,12 @@ def main():
         ("klickety", ["klickety"], {}),
         ("bare SDL2", [args.bare], {}),
         ("Ball Bloom", [args.game, "--data-dir", "{home}/bb", "--seed", "1"], {}),
+        ("Ball Bloom · guide", [args.game, "--data-dir", "{home}/bb", "--seed", "1"], {}),
+        ("Ball Bloom · gpu", [args.game, "--data-dir", "{home}/bb", "--seed", "1",
+                              "--renderer", "gpu"], {}),
     ]
+    returning = '{"has_show_guide_money":1}'
+    prefs = {"Ball Bloom": returning, "Ball Bloom · gpu": returning, "Ball Bloom · guide": "{}"}
     if args.only:
         keep = args.only.split(",")
         programs = [p for p in programs if p[0] in keep]
@@ -176,7 +193,8 @@ def main():
         for run in range(args.runs):
             for name, argv, env in programs:
                 try:
-                    rows[name].append(one_run(name, argv, args.watcher, env, work))
+                    rows[name].append(one_run(name, argv, args.watcher, env, work,
+                                              prefs.get(name)))
                 except RuntimeError as e:
                     print(f"compare: run {run + 1}: {e}", file=sys.stderr)
             print(f"compare: run {run + 1} of {args.runs} done", file=sys.stderr)
@@ -187,7 +205,7 @@ def main():
         vals = [r[key] for r in rows.get(name, []) if key in r]
         return statistics.median(vals) if vals else None
 
-    names = [n for n, _, _ in programs]
+    names = [n for n, _, _ in programs if n not in prefs or n == "Ball Bloom"]
     print(f"window 540 × 960, {args.runs} runs each, interleaved, medians")
     head = "| figure | " + " | ".join(names) + " | Ball Bloom / bare | goal | met |"
     print(head)
@@ -201,6 +219,16 @@ def main():
         ratio = f"{game / bare:.2f}" if game is not None and bare else "–"
         met = ("yes" if goal_met(key, game, bare) else "no") if game is not None and bare is not None else "–"
         print(f"| {label} | " + " | ".join(cells) + f" | {ratio} | {goal} | {met} |")
+    for n, label, goal in VARIANTS:
+        idle = median(n, "idle")
+        if idle is None:
+            continue
+        met = "" if goal is None else f" (goal ≤ {goal} ms: {'yes' if idle <= goal else 'no'})"
+        print(f"{label}: {idle:.0f} ms{met}; start → first frame {median(n, 'first') or 0:.0f} ms")
+    for n in list(prefs):
+        drawn = median(n, "drawn")
+        if drawn is not None:
+            print(f"{n}: {drawn:.0f} frames drawn in the whole run (median)")
     for n in names:
         lf = median(n, "log_first")
         if lf is not None:
