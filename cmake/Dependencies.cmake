@@ -13,6 +13,9 @@ else()
   pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   find_package(OpenAL REQUIRED)
+  # The packaged sounds are Ogg Vorbis; the sound generator also encodes them.
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+  pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   find_package(CURL REQUIRED)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   # Dear ImGui's SDL_Renderer backend ships only as an example source in the Debian package; it

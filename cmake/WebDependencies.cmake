@@ -23,6 +23,16 @@ endforeach()
 find_package(ZLIB REQUIRED)
 target_link_libraries(PkgConfig::SDL2_TTF INTERFACE ZLIB::ZLIB)
 
+# libvorbisfile over libvorbis and libogg, static in the prefix (no pkg-config there).
+find_library(BB_VORBISFILE_LIBRARY vorbisfile REQUIRED)
+find_library(BB_VORBIS_LIBRARY vorbis REQUIRED)
+find_library(BB_OGG_LIBRARY ogg REQUIRED)
+find_path(BB_VORBIS_INCLUDE_DIR vorbis/vorbisfile.h REQUIRED)
+add_library(PkgConfig::VORBISFILE INTERFACE IMPORTED)
+target_include_directories(PkgConfig::VORBISFILE INTERFACE ${BB_VORBIS_INCLUDE_DIR})
+target_link_libraries(PkgConfig::VORBISFILE INTERFACE ${BB_VORBISFILE_LIBRARY} ${BB_VORBIS_LIBRARY}
+                      ${BB_OGG_LIBRARY})
+
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound clips, synthesised: UI clicks, chimes, pops, fireworks and a short looping
-// tune. Deterministic (a fixed-seed noise source, no clock), so the committed WAVs can be
+// tune. Deterministic (a fixed-seed noise source, no clock), so the committed clips can be
 // checked against a fresh run. All clips are 22050 Hz mono.
 #include <vector>
 

@@ -10,6 +10,7 @@
 
 #include "platform/assets/sprite_atlas.h"
 #include "platform/assets/view_template.h"
+#include "platform/audio/ogg_vorbis.h"
 #include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
@@ -82,7 +83,7 @@ const char* AssetKindName(AssetKind kind) {
 
 std::string AssetNameOf(const fs::path& file) {
     const std::string name = file.filename().string();
-    for (std::string_view suffix : {".atlas.json", ".json", ".wav", ".txt"}) {
+    for (std::string_view suffix : {".atlas.json", ".json", ".ogg", ".wav", ".txt"}) {
         if (EndsWith(name, suffix))
             return name.substr(0, name.size() - suffix.size());
     }
@@ -107,6 +108,12 @@ std::optional<Asset> LoadAssetFileUnguarded(const fs::path& file) {
         return std::nullopt;
     }
     const auto text = storage::ReadFile(file);
+    if (text && EndsWith(fileName, ".ogg")) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
+        if (AudioClipPtr clip = DecodeOggVorbis({bytes, text->size()}, name))
+            return Asset(name, clip);
+        return std::nullopt;
+    }
     if (!text) {
         log::Warning("<color=orange>--- Asset {}: cannot read {}</color>", name, file.string());
         return std::nullopt;

@@ -3,7 +3,7 @@
 // (platform/install/asset_root.h says where that is):
 //   <root>/<key>/**/<name>.json        view-part template (a node tree, see view_template.h)
 //   <root>/<key>/**/<name>.atlas.json  sprite atlas (+ its PNG beside it)
-//   <root>/<key>/**/<name>.wav         audio clip
+//   <root>/<key>/**/<name>.ogg         audio clip (Ogg Vorbis; .wav: 8/16-bit PCM)
 //   <root>/<key>/**/<name>.txt         text
 // Built-in resources live outside the keys and are read by path (BuiltinTemplate/BuiltinText).
 //
@@ -106,7 +106,8 @@ class AssetStore {
 // Reads and decodes one file as an asset; none (with one log line) when it cannot. Used by the
 // key loads and by tools that validate the packaged assets.
 std::optional<Asset> LoadAssetFile(const std::filesystem::path& file);
-// The asset name of a file: its name without ".atlas.json", ".json", ".wav" or ".txt";
+// The asset name of a file: its name without ".atlas.json", ".json", ".ogg", ".wav"
+// or ".txt";
 // empty for files the store does not load.
 std::string AssetNameOf(const std::filesystem::path& file);
 

@@ -87,6 +87,7 @@ TEST_F(AssetStoreTest, UnreadableAssetsAreLeftOutWithOneLineEach) {
         {"game/bad_json.json", "{ not json"},
         {"game/no_root.json", R"({"name": "no_root"})"},
         {"game/bad_clip.wav", "RIFF....WAVEjunk"},
+        {"game/bad_clip.ogg", "OggS but not a Vorbis stream"},
         {"game/bad_atlas.atlas.json", R"({"image": "missing.png", "sprites": []})"},
     };
     for (const Case& c : broken)
