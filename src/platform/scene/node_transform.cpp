@@ -168,6 +168,9 @@ void Node::SetAnchorMax(Vec2 anchor) {
 }
 
 void Node::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
+    // Unchanged anchors change nothing on screen: no redraw for them.
+    if (_anchorMin == anchorMin && _anchorMax == anchorMax)
+        return;
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     MarkSceneDirty();

@@ -223,6 +223,51 @@ TEST(Components, SceneVersionMovesWithVisibleChangesOnly) {
     EXPECT_EQ(SceneVersion(), idle);
 }
 
+TEST(Components, SettingWhatIsAlreadySetLeavesTheSceneVersion) {
+    // Code that places a node every frame (a halo following its button) must not make the
+    // window redraw every frame.
+    auto node = Node::Create("n");
+    auto* image = node->AddComponent<Image>();
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } setters[] = {
+        {"anchors",
+         [&] {
+             node->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         }},
+        {"pivot",
+         [&] {
+             node->SetPivot({0.2f, 0.8f});
+         }},
+        {"anchored position",
+         [&] {
+             node->SetAnchoredPosition({3, 4});
+         }},
+        {"size",
+         [&] {
+             node->SetSizeDelta({30, 40});
+         }},
+        {"scale",
+         [&] {
+             node->SetLocalScale({2, 2, 1});
+         }},
+        {"colour",
+         [&] {
+             image->SetColor({1, 0, 0, 0.5f});
+         }},
+        {"active", [&] { node->SetActive(true); }},
+    };
+    for (const auto& s : setters)
+        s.set();
+    for (const auto& s : setters) {
+        SCOPED_TRACE(s.name);
+        const auto before = SceneVersion();
+        s.set();
+        EXPECT_EQ(SceneVersion(), before);
+    }
+}
+
 TEST(Components, ImageFillAmountIsClamped) {
     auto node = Node::Create("bar");
     auto* image = node->AddComponent<Image>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/g_address.h"
+#include "platform/scene/version.h"
 #include "popups_fixture.h"
 #include "ui/main/popup_registry/popup_registry.h"
 #include "ui/popups/popup_focus.h"
@@ -192,6 +193,24 @@ TEST_F(PopupsTest, PopupsBlockTheScreenBehindThem) {
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->RaycastTarget());
     EXPECT_GT(image->Alpha(), 0.5f) << "the open transition dims the game";
+}
+
+TEST_F(PopupsTest, TheFocusHaloGlowsInAFewStepsASecondNotEveryFrame) {
+    ASSERT_NE(PopupFocus::Install(), nullptr);
+    auto guide = OpenPopupGuideMoney(nullptr);
+    ASSERT_TRUE(guide);
+    Settle();
+    // Two seconds of a settled popup: nothing moves but the halo, and each step of its glow
+    // is a redraw of the button's area.
+    int changes = 0;
+    std::uint64_t version = SceneVersion();
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        changes += SceneVersion() != version ? 1 : 0;
+        version = SceneVersion();
+    }
+    EXPECT_GE(changes, 4) << "the halo still glows";
+    EXPECT_LE(changes, 13) << "a redraw in most frames";
 }
 
 }  // namespace
