@@ -235,6 +235,7 @@ Canvas Hub(const std::string& font) {
 
 bool WriteLuckyDraw(const std::string& dir, const std::string& fontPath) {
     Atlas atlas("luckydraw");
+    atlas.DecodeWhenDrawn();  // only the lucky draw popups show it
     atlas.Add("wheel", Wheel(fontPath));
     atlas.Add("hub", Hub(fontPath));
     atlas.Add("pointer", Pointer());

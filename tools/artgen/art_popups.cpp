@@ -89,6 +89,7 @@ Canvas Cash() {
 
 bool WritePopupFx(const std::string& dir) {
     Atlas atlas("popup_fx");
+    atlas.DecodeWhenDrawn();  // drawn by popups, none on the returning player's first screen
     atlas.Add("redpacket_big", RedPacket());
     atlas.Add("tulip", Tulip());
     atlas.Add("cash", Cash());

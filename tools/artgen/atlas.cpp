@@ -101,8 +101,10 @@ bool Atlas::Write(const std::string& dir) const {
     }
     if (!SavePng(image, dir + "/" + _name + ".png"))
         return false;
-    const nlohmann::json doc = {
+    nlohmann::json doc = {
         {"image", _name + ".png"}, {"width", width}, {"height", height}, {"sprites", sprites}};
+    if (_decodeWhenDrawn)
+        doc["decode_when_drawn"] = true;
     std::ofstream out(dir + "/" + _name + ".atlas.json", std::ios::binary);
     out << doc.dump(1) << "\n";
     if (!out) {

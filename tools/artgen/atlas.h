@@ -5,7 +5,8 @@
 //    "sprites": [{"name": "...", "x": .., "y": .., "w": .., "h": ..,
 //                 "border": {"left": .., "right": .., "top": .., "bottom": ..}}]}
 // Rectangles are in image pixels, y measured from the top row. The border (pixels, 0 = none)
-// marks a sprite drawn nine-sliced.
+// marks a sprite drawn nine-sliced. "decode_when_drawn": true (only when set) has the game
+// decode the image when it is first drawn rather than at the start.
 #include <string>
 #include <vector>
 
@@ -27,12 +28,15 @@ class Atlas {
   public:
     explicit Atlas(std::string name) : _name(std::move(name)) {}
     void Add(std::string spriteName, Canvas canvas, Border border = {});
+    // For atlases only later screens draw: the game decodes them on first use.
+    void DecodeWhenDrawn() { _decodeWhenDrawn = true; }
     // Writes <dir>/<name>.png and <dir>/<name>.atlas.json; false on any failure.
     bool Write(const std::string& dir) const;
 
   private:
     std::string _name;
     std::vector<SpriteArt> _sprites;
+    bool _decodeWhenDrawn = false;
 };
 
 }  // namespace artgen

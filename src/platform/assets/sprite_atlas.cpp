@@ -149,6 +149,52 @@ struct AtlasReading {
     std::vector<std::shared_ptr<const Sprite>> sprites;
 };
 
+// Atlases only later screens draw (the lucky draw, the reward popups) say so in their
+// description: their image is decoded when first drawn, not at the start.
+bool DecodesWhenDrawn(const nlohmann::json& doc) {
+    const auto it = doc.find("decode_when_drawn");
+    return it != doc.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The picture of a deferred atlas at `halvings`, sized from its description. None and one
+// log line when the sizes are unusable or the image is missing now; an image that turns out
+// unreadable when drawn is one log line and a transparent picture.
+std::shared_ptr<Bitmap> DeferredBitmap(const std::string& atlas, const std::filesystem::path& image,
+                                       const nlohmann::json& doc, int halvings) {
+    const float w = Number(doc, "width"), h = Number(doc, "height");
+    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
+        log::Warning(
+            "<color=orange>--- Atlas {}: a deferred image needs its width and height</color>",
+            atlas);
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(image, ec)) {
+        log::Warning("<color=orange>--- Image {}: cannot read (missing)</color>", image.string());
+        return nullptr;
+    }
+    int width = static_cast<int>(w), height = static_cast<int>(h);
+    for (int i = 0; i < halvings; ++i) {
+        width = (width + 1) / 2;
+        height = (height + 1) / 2;
+    }
+    const int packagedW = static_cast<int>(w), packagedH = static_cast<int>(h);
+    return std::make_shared<Bitmap>(width, height, [=]() -> std::vector<std::uint8_t> {
+        std::shared_ptr<Bitmap> decoded = LoadBitmap(image);
+        if (!decoded)
+            return {};
+        if (decoded->Width() != packagedW || decoded->Height() != packagedH) {
+            log::Warning(
+                "<color=orange>--- Atlas {}: image is {}x{}, not the {}x{} described</color>",
+                atlas, decoded->Width(), decoded->Height(), packagedW, packagedH);
+            return {};
+        }
+        for (int i = 0; i < halvings; ++i)
+            decoded = HalveBitmap(*decoded);
+        return std::move(decoded->MutablePixels());
+    });
+}
+
 std::optional<AtlasReading> ReadAtlas(const std::filesystem::path& descriptionFile, int halvings) {
     using json = nlohmann::json;
     std::string name = descriptionFile.filename().string();
@@ -165,16 +211,22 @@ std::optional<AtlasReading> ReadAtlas(const std::filesystem::path& descriptionFi
         log::Warning("<color=orange>--- Atlas {}: not an atlas description</color>", name);
         return std::nullopt;
     }
+    const std::filesystem::path imageFile =
+        descriptionFile.parent_path() / doc["image"].get<std::string>();
+    const bool deferred = DecodesWhenDrawn(doc);
     std::shared_ptr<Bitmap> packaged =
-        LoadBitmap(descriptionFile.parent_path() / doc["image"].get<std::string>());
+        deferred ? DeferredBitmap(name, imageFile, doc, halvings) : LoadBitmap(imageFile);
     if (!packaged)
         return std::nullopt;
-    // Rectangles are checked against the packaged image, then follow it when it is halved.
-    const float packagedW = static_cast<float>(packaged->Width());
-    const float packagedH = static_cast<float>(packaged->Height());
+    // Rectangles are checked against the packaged image, then follow it when it is halved
+    // (a deferred one is made at its halved size).
+    const float packagedW = deferred ? Number(doc, "width") : static_cast<float>(packaged->Width());
+    const float packagedH =
+        deferred ? Number(doc, "height") : static_cast<float>(packaged->Height());
     float unitScale = 1;
     for (int i = halvings; i > 0; --i) {
-        packaged = HalveBitmap(*packaged);
+        if (!deferred)
+            packaged = HalveBitmap(*packaged);
         unitScale *= 0.5f;
     }
     const float sx = static_cast<float>(packaged->Width()) / packagedW;

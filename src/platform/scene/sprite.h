@@ -3,7 +3,9 @@
 // lazily and re-uploads when its revision changes.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,31 @@ class Bitmap {
           _pixels(static_cast<std::size_t>(_width) * _height * 4, 0),
           _id(NextId()) {}
 
+    // A picture of a known size whose pixels are made the first time anything reads them
+    // (an atlas no screen has drawn yet costs no decoding). `make` runs once, on whichever
+    // thread reads first; what it returns must be width x height x 4 bytes, or the picture
+    // stays transparent.
+    using PixelSource = std::function<std::vector<std::uint8_t>()>;
+    Bitmap(int width, int height, PixelSource make)
+        : _width(width > 0 ? width : 0),
+          _height(height > 0 ? height : 0),
+          _id(NextId()),
+          _source(std::move(make)) {}
+
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Row-major, top row first, 4 bytes per pixel (R, G, B, A), not premultiplied.
-    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    const std::vector<std::uint8_t>& Pixels() const {
+        Realise();
+        return _pixels;
+    }
     // Writers must call Touch() when done so that uploaded copies are refreshed.
-    std::vector<std::uint8_t>& MutablePixels() { return _pixels; }
+    std::vector<std::uint8_t>& MutablePixels() {
+        Realise();
+        return _pixels;
+    }
+    // False while the pixels of a picture made on first use have not been made yet.
+    bool Realised() const { return !_source || _realised.load(std::memory_order_acquire); }
     void Touch() { ++_revision; }
 
     // A frozen picture never changes again (an atlas once loaded). A GPU renderer may then
@@ -38,6 +59,7 @@ class Bitmap {
             std::vector<std::uint8_t>().swap(_pixels);
     }
     bool HasPixels() const {
+        Realise();
         return _pixels.size() == static_cast<std::size_t>(_width) * _height * 4;
     }
 
@@ -46,6 +68,16 @@ class Bitmap {
     std::uint32_t Revision() const { return _revision; }
 
   private:
+    void Realise() const {
+        if (!_source)
+            return;
+        std::call_once(_once, [this] {
+            std::vector<std::uint8_t> made = _source();
+            const auto size = static_cast<std::size_t>(_width) * _height * 4;
+            _pixels = made.size() == size ? std::move(made) : std::vector<std::uint8_t>(size, 0);
+            _realised.store(true, std::memory_order_release);
+        });
+    }
     static std::uint64_t NextId() {
         static std::atomic<std::uint64_t> next{1};
         return next++;
@@ -56,6 +88,9 @@ class Bitmap {
     std::uint64_t _id;
     std::uint32_t _revision = 0;
     bool _frozen = false;
+    PixelSource _source;  // empty for pictures made with their pixels
+    mutable std::once_flag _once;
+    mutable std::atomic<bool> _realised{false};
 };
 
 struct Sprite {

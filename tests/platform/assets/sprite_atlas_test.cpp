@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "asset_fixture.h"
 #include "platform/assets/asset_store.h"
+#include "platform/log/log.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/version.h"
 
@@ -212,4 +215,73 @@ TEST(SpriteAtlas, AnAtlasThatCannotBeReadAgainKeepsItsPixels) {
     EXPECT_EQ(SharpenAtlases(), 0);
     EXPECT_EQ(left->bitmap, picture);
     EXPECT_FLOAT_EQ(left->NativeSize().x, 2);
+}
+
+TEST(SpriteAtlas, ADeferredAtlasDecodesWhenFirstDrawnToWhatAnEagerOneHolds) {
+    bb::testing::TempAssetRoot root;
+    WriteDistinctAtlas(root);
+    root.Write("lazy.atlas.json", R"({"image": "d.png", "width": 4, "height": 2,
+        "decode_when_drawn": true, "sprites": [
+        {"name": "left", "x": 0, "y": 0, "w": 2, "h": 2,
+         "border": {"left": 1, "bottom": 1, "right": 1, "top": 1}},
+        {"name": "right", "x": 2, "y": 0, "w": 2, "h": 2}]})");
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        SetAtlasDisplayScale(scale);
+        const auto eager = LoadSpriteAtlas(root.Path() / "d.atlas.json");
+        const auto lazy = LoadSpriteAtlas(root.Path() / "lazy.atlas.json");
+        ASSERT_TRUE(eager && lazy);
+        EXPECT_FALSE(lazy->Texture()->Realised()) << "decoded before anything drew it";
+        EXPECT_EQ(lazy->Texture()->Width(), eager->Texture()->Width());
+        EXPECT_EQ(lazy->Texture()->Height(), eager->Texture()->Height());
+        for (const char* name : {"left", "right"}) {
+            EXPECT_EQ(lazy->Find(name)->rect.x, eager->Find(name)->rect.x) << name;
+            EXPECT_EQ(lazy->Find(name)->rect.width, eager->Find(name)->rect.width) << name;
+            EXPECT_EQ(lazy->Find(name)->pixelsPerUnit, eager->Find(name)->pixelsPerUnit) << name;
+            EXPECT_EQ(lazy->Find(name)->border.x, eager->Find(name)->border.x) << name;
+        }
+        EXPECT_EQ(lazy->Texture()->Pixels(), eager->Texture()->Pixels());
+        EXPECT_TRUE(lazy->Texture()->Realised());
+    }
+    SetAtlasDisplayScale(1);
+}
+
+TEST(SpriteAtlas, ADeferredAtlasThatCannotBeDecodedIsOneLineAndATransparentPicture) {
+    bb::testing::TempAssetRoot root;
+    WriteDistinctAtlas(root);
+    root.Write("broken.png", "not a png at all");
+    const struct {
+        const char* description;
+        bool loads;  // false: refused at load, as an eager atlas would be
+    } cases[] = {
+        {R"({"image": "broken.png", "width": 4, "height": 2, "decode_when_drawn": true,
+             "sprites": [{"name": "s", "x": 0, "y": 0, "w": 2, "h": 2}]})",
+         true},
+        {R"({"image": "d.png", "width": 8, "height": 2, "decode_when_drawn": true,
+             "sprites": [{"name": "s", "x": 0, "y": 0, "w": 2, "h": 2}]})",
+         true},
+        {R"({"image": "gone.png", "width": 4, "height": 2, "decode_when_drawn": true,
+             "sprites": []})",
+         false},
+        {R"({"image": "d.png", "decode_when_drawn": true, "sprites": []})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        root.Write("x.atlas.json", c.description);
+        log::Capture capture;
+        const auto atlas = LoadSpriteAtlas(root.Path() / "x.atlas.json");
+        ASSERT_EQ(atlas != nullptr, c.loads);
+        if (!atlas) {
+            EXPECT_EQ(capture.Count(), 1u);
+            continue;
+        }
+        EXPECT_EQ(capture.Count(), 0u) << "nothing is read before the first draw";
+        const auto& pixels = atlas->Texture()->Pixels();
+        EXPECT_EQ(capture.Count(), 1u);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(atlas->Texture()->Width()) *
+                                     atlas->Texture()->Height() * 4);
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](auto v) { return v == 0; }));
+        atlas->Texture()->Pixels();
+        EXPECT_EQ(capture.Count(), 1u) << "decoded once, not at every draw";
+    }
 }
