@@ -4,9 +4,11 @@
 #          the tools below, deb-src lines for the libraries' source packages, chromium, and node
 #          and npm where the machine has none (root can run this once for a user without sudo).
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
-#          with PNG, SDL2_ttf with FreeType, fmt, spdlog, nlohmann-json, Dear ImGui) from
+#          with PNG, SDL2_ttf with FreeType, libvorbisfile with libogg, fmt, spdlog,
+#          nlohmann-json, Dear ImGui) from
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
-#   check  links a small program against the prefix and runs it under node (PNG, CJK text),
+#   check  links a small program against the prefix and runs it under node (PNG, CJK text,
+#          Ogg Vorbis),
 #          then builds the platform's web backends' checks in build/web and runs them under
 #          node (the http client against a local server, the packaged font's glyphs) and in
 #          Debian's headless chromium, installed when missing (audio after the first click,
@@ -39,12 +41,12 @@ cmd=${1:-build}
 shift || true
 
 # Bump when the way the prefix is built changes, so that an old prefix is not reused.
-recipe=2
+recipe=3
 jobs=${BB_WEB_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ballbloom-web
 # Source packages of the libraries in the prefix, in build order.
-sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf fmtlib spdlog nlohmann-json3
-  imgui)
+sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis fmtlib spdlog
+  nlohmann-json3 imgui)
 
 # Debian's emscripten runs its JavaScript tools with node, which needs Debian's node modules and
 # must not fetch the .wasm through its experimental fetch (that fails on plain file paths).
@@ -220,6 +222,21 @@ build_one() {
     libsdl2-ttf)
       em_cmake "$dir" "$bld" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF ;;
+    libogg | libvorbis)
+      # Their CMake cannot size the integer types when cross-compiling; their own configure
+      # can. The library and its headers only (no docs, examples or tools).
+      local extra=() code=src
+      if [ "$s" = libvorbis ]; then
+        extra=(--with-ogg="$prefix_tmp" --disable-oggtest --disable-docs --disable-examples)
+        code=lib
+      fi
+      (cd "$dir" && emconfigure ./configure --disable-shared --enable-static \
+        --prefix="$prefix_tmp" "${extra[@]}" && emmake make -j "$jobs" -C "$code" &&
+        emmake make -C "$code" install && emmake make -C include install
+      ) >"$bld.build.log" 2>&1 || {
+        tail -n 40 "$bld.build.log" >&2
+        return 1
+      } ;;
     fmtlib)
       em_cmake "$dir" "$bld" -DFMT_TEST=OFF -DFMT_DOC=OFF ;;
     spdlog)
@@ -248,12 +265,12 @@ build_one() {
     *)
       log "no recipe for $s"
       return 1 ;;
-  esac
+  esac || return 1  # this runs under ||, where a failing step would not stop it
   log "built $s in $((SECONDS - t0)) s"
 }
 
 # Links a small program against the prefix and runs it under node: it must decode one of the
-# game's PNG atlases through libpng and draw Chinese text with FreeType.
+# game's PNG atlases through libpng, draw Chinese text with FreeType and decode a sound.
 check_prefix() {
   local dir
   dir=$(mktemp -d)
@@ -261,8 +278,24 @@ check_prefix() {
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <vorbis/vorbisfile.h>
 #include <cstdio>
 int main(int argc, char** argv) {
+    OggVorbis_File ogg;
+    if (ov_fopen(argv[3], &ogg) != 0) {
+        std::printf("vorbis: cannot open %s\n", argv[3]);
+        return 1;
+    }
+    char pcm[4096];
+    long samples = 0, got = 0;
+    int section = 0;
+    while ((got = ov_read(&ogg, pcm, sizeof pcm, 0, 2, 1, &section)) > 0)
+        samples += got / 2;
+    ov_clear(&ogg);
+    if (got < 0 || samples <= 0) {
+        std::printf("vorbis: decoding failed\n");
+        return 1;
+    }
     SDL_Surface* image = IMG_Load(argv[1]);
     if (!image || image->w <= 0) {
         std::printf("png: %s\n", IMG_GetError());
@@ -275,16 +308,18 @@ int main(int argc, char** argv) {
         std::printf("ttf: %s\n", TTF_GetError());
         return 1;
     }
-    std::printf("png %dx%d, text %dx%d\n", image->w, image->h, text->w, text->h);
+    std::printf("png %dx%d, text %dx%d, %ld samples of sound\n", image->w, image->h, text->w,
+                text->h, samples);
     return 0;
 }
 END
   local lib=$prefix_tmp/lib out
   if ! out=$(em++ -O1 -fexceptions -I"$prefix_tmp/include" "$dir/check.cpp" -o "$dir/check.js" \
     -sNODERAWFS=1 "$lib/libSDL2_ttf.a" "$lib/libfreetype.a" "$lib/libSDL2_image.a" \
-    "$lib/libpng16.a" "$lib/libz.a" "$lib/libSDL2.a" 2>&1 &&
+    "$lib/libpng16.a" "$lib/libz.a" "$lib/libvorbisfile.a" "$lib/libvorbis.a" "$lib/libogg.a" \
+    "$lib/libSDL2.a" 2>&1 &&
     node "$dir/check.js" "$root/assets/ui/atlas/ui_common.png" \
-      /usr/share/fonts/truetype/wqy/wqy-microhei.ttc 2>&1); then
+      /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$root/assets/sounds/fx_merge.ogg" 2>&1); then
     log "the libraries do not work: $out"
     rm -rf "$dir"
     return 1
