@@ -2,7 +2,6 @@
 #include "platform/window/window_flags.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +9,6 @@
 
 #include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
-#include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
@@ -22,17 +20,6 @@
 
 namespace bb {
 namespace {
-
-// The game's icon in the task bar and the window switcher; a window without one is no loss.
-void SetWindowIcon(SDL_Window* window) {
-    const auto path = install::AssetRoot() / "icon" / "ballbloom_64.png";
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    } else {
-        log::Warning("window: no icon at {}: {}", path.string(), IMG_GetError());
-    }
-}
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {

@@ -9,4 +9,6 @@ std::uint32_t WindowCreationFlags() {
     return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 }
 
+void SetWindowIcon(SDL_Window*) {}
+
 }  // namespace bb
