@@ -222,6 +222,13 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             _closeRequested = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The kept frame's texture lost its pixels.
+            if (_sdl)
+                _sdl->ForgetKeptFrame();
+            _forceDraw = true;
+            break;
         // The system may stop the app right after these: they act at once.
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -335,10 +342,10 @@ void GameWindow::DrawNow() {
         for (const PixelRect& r : regions)
             _lastDrawnArea += r.Area();
     } else {
-        _sdl->Draw(_list);  // its back buffer is gone after a flip: always the whole frame
+        // Over its kept frame; the overlay goes on the back buffer, outside the kept frame.
+        _lastDrawnArea = _sdl->DrawRegions(_list, regions);
         if (overlay)
             _overlay->Draw(_sdl->Handle());
-        _lastDrawnArea = static_cast<long long>(_width) * _height;
     }
     _totalDrawnArea += _lastDrawnArea;
     ++_framesDrawn;

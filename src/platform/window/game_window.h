@@ -23,10 +23,10 @@ union SDL_Event;
 
 namespace bb {
 
-// How frames reach the window. Gpu: SDL_Renderer (OpenGL where there is a GPU), redrawn
-// whole. Software: our software renderer into the window surface, redrawing and showing only
-// what changed. Auto: Software where OpenGL would only be a software rasteriser (no GPU
-// device, or a driver such as llvmpipe), else Gpu.
+// How frames reach the window. Gpu: SDL_Renderer (OpenGL where there is a GPU) over a kept
+// frame, redrawing only what changed. Software: our software renderer into the window
+// surface, redrawing and showing only what changed. Auto: Software where OpenGL would only be a
+// software rasteriser (no GPU device, or a driver such as llvmpipe), else Gpu.
 enum class RendererChoice { Auto, Gpu, Software };
 
 // Drawn over the scene in the window and fed the window's events first (the debug panel).

@@ -240,13 +240,10 @@ TEST_P(GameWindowTest, RedrawsWhatChangedOrTheWholeFrame) {
     EXPECT_EQ(window->LastDrawnArea(), 540 * 960);
     dot->SetColor({1, 0, 1, 1});
     ASSERT_TRUE(window->DrawIfChanged());
-    // Ours: 20 x 20 pixels at half scale, plus a pixel of margin around. SDL's renderer
-    // keeps no frame, so it draws everything.
-    if (soft) {
-        EXPECT_LE(window->LastDrawnArea(), 24 * 24);
-    } else {
-        EXPECT_EQ(window->LastDrawnArea(), 540 * 960);
-    }
+    // 20 x 20 pixels at half scale, plus a pixel of margin around, with either renderer:
+    // both keep the last frame.
+    EXPECT_LE(window->LastDrawnArea(), 24 * 24);
+
     small->SetActive(false);
     EXPECT_TRUE(window->DrawIfChanged());  // the dot went away
     // A change nobody sees draws and shows nothing.

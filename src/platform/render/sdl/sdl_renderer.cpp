@@ -43,6 +43,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, cached] : _textures) {
         SDL_DestroyTexture(cached.texture);
     }
+    if (_kept)
+        SDL_DestroyTexture(_kept);
     SDL_DestroyRenderer(_renderer);
 }
 
@@ -118,26 +120,93 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Bitmap>& bitmap
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
+    DrawRegions(list, {{0, 0, Width(), Height()}});
+}
+
+SDL_Texture* SdlRenderer::KeptFrame() {
+    const int w = Width(), h = Height();
+    if (_kept && w == _keptW && h == _keptH)
+        return _kept;
+    if (_kept)
+        SDL_DestroyTexture(_kept);
+    _kept = nullptr;
+    _keptValid = false;
+    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(_renderer))
+        return nullptr;
+    _kept = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!_kept) {
+        log::Warning("render: no {}x{} texture to keep frames in ({}); every frame is drawn whole",
+                     w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(_kept, SDL_BLENDMODE_NONE);
+    _keptW = w;
+    _keptH = h;
+    return _kept;
+}
+
+long long SdlRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions) {
     ++_frame;
+    const int w = Width(), h = Height();
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_Texture* kept = KeptFrame();
+    std::vector<SDL_Rect> areas;
+    if (!kept || !_keptValid) {
+        areas.push_back(whole);
+    } else {
+        for (const PixelRect& r : regions) {
+            SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            if (SDL_IntersectRect(&area, &whole, &area))
+                areas.push_back(area);
+        }
+    }
+    if (kept && SDL_SetRenderTarget(_renderer, kept) != 0) {
+        log::Warning("render: cannot draw into the kept frame: {}", SDL_GetError());
+        kept = nullptr;
+        areas.assign(1, whole);
+    }
+    long long drawn = 0;
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(_renderer, &area);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, ToByte(list.clear.r), ToByte(list.clear.g),
+                               ToByte(list.clear.b), 255);
+        SDL_RenderFillRect(_renderer, &area);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        DrawBatches(list, area);
+        drawn += static_cast<long long>(area.w) * area.h;
+    }
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, ToByte(list.clear.r), ToByte(list.clear.g),
-                           ToByte(list.clear.b), 255);
-    SDL_RenderClear(_renderer);
+    if (kept) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderCopy(_renderer, kept, nullptr, nullptr);
+        _keptValid = true;
+    }
+    DropStaleTextures();
+    return drawn;
+}
+
+void SdlRenderer::DrawBatches(const DrawList& list, const SDL_Rect& area) {
+    SDL_Rect clip = area;
     const bool listClip = list.clip.width > 0 && list.clip.height > 0;
-    const SDL_Rect clip = ToSdlRect(list.clip);
-    SDL_RenderSetClipRect(_renderer, listClip ? &clip : nullptr);
+    if (listClip) {
+        const SDL_Rect own = ToSdlRect(list.clip);
+        if (!SDL_IntersectRect(&own, &area, &clip))
+            return;
+    }
+    SDL_RenderSetClipRect(_renderer, &clip);
     bool batchClipped = false;
     for (const DrawBatch& batch : list.batches) {
         if (batch.indices.empty())
             continue;
         if (batch.clip.width > 0 && batch.clip.height > 0) {
             SDL_Rect own = ToSdlRect(batch.clip);
-            if (listClip && !SDL_IntersectRect(&own, &clip, &own))
+            if (!SDL_IntersectRect(&own, &clip, &own))
                 continue;
             SDL_RenderSetClipRect(_renderer, &own);
             batchClipped = true;
         } else if (batchClipped) {
-            SDL_RenderSetClipRect(_renderer, listClip ? &clip : nullptr);
+            SDL_RenderSetClipRect(_renderer, &clip);
             batchClipped = false;
         }
         SDL_Texture* texture = nullptr;
@@ -159,7 +228,6 @@ void SdlRenderer::Draw(const DrawList& list) {
         SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                            batch.indices.data(), static_cast<int>(batch.indices.size()));
     }
-    DropStaleTextures();
 }
 
 void SdlRenderer::DropStaleTextures() {

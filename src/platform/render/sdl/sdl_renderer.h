@@ -1,6 +1,8 @@
 #pragma once
 // Draws lists with SDL_Renderer (SDL_RenderGeometry). Bitmaps are uploaded on first use and
-// again when their revision changes; textures not drawn for a while are freed.
+// again when their revision changes; textures not drawn for a while are freed. Frames are kept
+// in a texture of the output's size, so a frame where little changed redraws only those areas
+// and copies the kept frame to the screen (a window's back buffer is undefined after a flip).
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/damage.h"
 #include "platform/render/renderer.h"
 
 namespace bb {
@@ -24,6 +27,13 @@ class SdlRenderer final : public Renderer {
     int Width() const override;
     int Height() const override;
     void Draw(const DrawList& list) override;
+    // Redraws `regions` of the kept frame from `list` (all of it when the kept frame is new,
+    // lost or of another size, or where the renderer cannot draw into textures), then puts the
+    // kept frame on the back buffer for Present, Capture or an overlay to draw over. Answers
+    // the pixels drawn.
+    long long DrawRegions(const DrawList& list, const std::vector<PixelRect>& regions);
+    // The next DrawRegions redraws the whole frame (the kept one was lost: a device reset).
+    void ForgetKeptFrame() { _keptValid = false; }
     void Present() override;
     std::shared_ptr<Bitmap> Capture() override;
 
@@ -40,6 +50,10 @@ class SdlRenderer final : public Renderer {
   private:
     explicit SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
     SDL_Texture* TextureFor(const std::shared_ptr<const Bitmap>& bitmap);
+    // The batches of `list` clipped to `area` (and to the list's and each batch's clip).
+    void DrawBatches(const DrawList& list, const SDL_Rect& area);
+    // The kept frame's texture at the output's size; null where there can be none.
+    SDL_Texture* KeptFrame();
     void DropStaleTextures();
 
     struct Cached {
@@ -54,6 +68,9 @@ class SdlRenderer final : public Renderer {
     std::uint64_t _frame = 0;
     bool _dropUploaded = false;
     std::vector<SDL_Vertex> _vertices;
+    SDL_Texture* _kept = nullptr;
+    int _keptW = 0, _keptH = 0;
+    bool _keptValid = false;  // the kept texture holds the last frame drawn
 };
 
 }  // namespace bb
