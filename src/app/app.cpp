@@ -178,7 +178,12 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     auto session = std::make_unique<WindowSession>();
     Fonts::Instance().FindInBackground();
     session->audio = OpenAudioDevice();
+    // The loading screen's art at the scale of the window asked for, read while it opens.
+    const float askedScale = DisplayScaleOf(windowOptions.width, windowOptions.height);
+    SetAtlasDisplayScale(askedScale);
+    std::future<void> loadingArt = ReadLoadingScreenArt();
     session->window = GameWindow::Open(windowOptions);
+    loadingArt.wait();
     if (!session->window) {
         log::Error("app: no window could be opened; try --headless");
         return 1;
@@ -191,6 +196,9 @@ int RunWindow(const Options& options, SteadyClock::time_point start) {
     session->screenW = Screen::Instance().Width();
     session->screenH = Screen::Instance().Height();
     SetAtlasDisplayScale(DisplayScaleOf(session->screenW, session->screenH));
+    // A window that opened larger than asked shows that art sharp too.
+    if (AtlasDisplayScale() > askedScale)
+        SharpenAtlases();
     BuildContent(options);
     session->panel = AttachDebugTools(window);
     WindowSession* held = session.release();

@@ -11,6 +11,11 @@ namespace bb::app {
 // The sound device, opened on a worker (the game stays muted until it arrives) or at once.
 std::future<std::unique_ptr<OpenAlDevice>> OpenAudioDevice();
 
+// The loading screen's art (the asset store's built-in atlases) read on a worker while the
+// window opens; in the browser a ready future (the first sprite lookup reads it). Nothing
+// else may use the asset store until the future is ready.
+std::future<void> ReadLoadingScreenArt();
+
 // Whether file work (the asset store's loads) may go to a worker thread.
 bool HasWorkerThreads();
 

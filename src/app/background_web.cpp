@@ -10,6 +10,14 @@ std::future<std::unique_ptr<OpenAlDevice>> OpenAudioDevice() {
     return opened.get_future();
 }
 
+// Nothing to overlap with here: the first sprite looked up reads the art, at the scale of the
+// canvas as it turned out.
+std::future<void> ReadLoadingScreenArt() {
+    std::promise<void> read;
+    read.set_value();
+    return read.get_future();
+}
+
 bool HasWorkerThreads() {
     return false;
 }

@@ -1,6 +1,7 @@
 #include "platform/assets/asset_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -159,7 +160,8 @@ struct AssetStore::Impl {
 
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
     std::map<std::string, std::shared_ptr<const ViewTemplate>, std::less<>> templates;
-    bool builtinAtlasesLoaded = false;
+    std::atomic<bool> builtinAtlasesLoaded{false};
+    std::mutex builtinMutex;  // a load of the built-in atlases may run on another thread
     std::map<std::string, fs::path, std::less<>> builtinAtlasFiles;  // by atlas name
     std::map<std::string, fs::path, std::less<>> forgottenBuiltins;  // read again on demand
 
@@ -403,18 +405,25 @@ std::shared_ptr<const TextAsset> AssetStore::BuiltinText(std::string_view path) 
     return std::make_shared<const TextAsset>(TextAsset{std::string(path), *text});
 }
 
-std::shared_ptr<const Sprite> AssetStore::FindSprite(std::string_view atlasAndName) const {
-    if (!_impl->builtinAtlasesLoaded) {
-        _impl->builtinAtlasesLoaded = true;
-        for (const fs::path& file : FilesBelow(_root / "builtin")) {
-            if (EndsWith(file.filename().string(), ".atlas.json")) {
-                if (auto atlas = LoadSpriteAtlas(file)) {
-                    _impl->builtinAtlasFiles[atlas->Name()] = file;
-                    const_cast<AssetStore*>(this)->RegisterAtlas(atlas);
-                }
+void AssetStore::LoadBuiltinAtlases() {
+    if (_impl->builtinAtlasesLoaded.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard lock(_impl->builtinMutex);
+    if (_impl->builtinAtlasesLoaded.load(std::memory_order_relaxed))
+        return;
+    for (const fs::path& file : FilesBelow(_root / "builtin")) {
+        if (EndsWith(file.filename().string(), ".atlas.json")) {
+            if (auto atlas = LoadSpriteAtlas(file)) {
+                _impl->builtinAtlasFiles[atlas->Name()] = file;
+                RegisterAtlas(atlas);
             }
         }
     }
+    _impl->builtinAtlasesLoaded.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<const Sprite> AssetStore::FindSprite(std::string_view atlasAndName) const {
+    const_cast<AssetStore*>(this)->LoadBuiltinAtlases();
     auto it = _impl->sprites.find(atlasAndName);
     if (it == _impl->sprites.end() && !_impl->forgottenBuiltins.empty()) {
         const std::string_view atlasName = atlasAndName.substr(0, atlasAndName.find('/'));

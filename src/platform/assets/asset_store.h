@@ -80,6 +80,10 @@ class AssetStore {
     // The file a built-in path resolves to (for the level-table reader and tools).
     std::filesystem::path BuiltinFile(std::string_view path) const;
 
+    // Reads the built-in atlases (the loading screen's) unless they are read already; the
+    // first FindSprite does it otherwise. May run on another thread while nothing else uses
+    // the store (beside the window's opening), so the first frame need not wait for it.
+    void LoadBuiltinAtlases();
     // Sprites of every atlas loaded so far (built-in ones included), by "atlas/sprite".
     std::shared_ptr<const Sprite> FindSprite(std::string_view atlasAndName) const;
     // Makes an atlas's sprites findable; done for every atlas a key load delivers.

@@ -201,6 +201,21 @@ TEST_F(AssetStoreTest, BuiltinPathsRouteToTheirFiles) {
     EXPECT_EQ(capture.Count(), 2u);
 }
 
+TEST_F(AssetStoreTest, TheLoadingScreensArtReadOnAnotherThreadIsReadOnce) {
+    root.CopyPackaged("builtin/loading");
+    AssetStore& store = AssetStore::Instance();
+    std::thread ahead([&] { store.LoadBuiltinAtlases(); });
+    ahead.join();
+    const auto bar = store.FindSprite("loading/loading_bar_fill");
+    ASSERT_NE(bar, nullptr);
+    store.LoadBuiltinAtlases();
+    EXPECT_EQ(store.FindSprite("loading/loading_bar_fill"), bar) << "read a second time";
+    // A new root forgets them; the first lookup reads them from there.
+    TempAssetRoot other;
+    store.SetRoot(other.Path());
+    EXPECT_EQ(store.FindSprite("loading/loading_bar_fill"), nullptr);
+}
+
 TEST_F(AssetStoreTest, PathsThatLeaveTheRootFindNothing) {
     root.Write("builtin/inside.json", TemplateJson("inside"));
     root.Write("levels/Sheet1.json", "{}");
