@@ -23,6 +23,8 @@ struct MemoryReader {
         if (size == 0)
             return 0;
         const std::size_t n = std::min(count, (r.bytes.size() - r.at) / size);
+        if (n == 0)
+            return 0;  // also for no bytes at all, whose data pointer may be null
         std::memcpy(out, r.bytes.data() + r.at, n * size);
         r.at += n * size;
         return n;
