@@ -92,6 +92,7 @@ Canvas BarFill() {
 
 bool WriteLoading(const std::string& dir, const std::string& fontPath) {
     Atlas bg("loading_bg");
+    bg.AsJpeg(kBackgroundJpegQuality);
     bg.Add("loading_bg", Background(fontPath));
     Atlas bar("loading");
     bar.Add("loading_bar_bg", BarFrame());

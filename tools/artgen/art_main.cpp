@@ -199,6 +199,7 @@ Canvas Badge(const std::string& font) {
 
 bool WriteMainView(const std::string& dir, const std::string& fontPath) {
     Atlas sky("main_bg");
+    sky.AsJpeg(kBackgroundJpegQuality);
     sky.Add("main_bg", Sky());
     Atlas atlas("main_view");
     atlas.Add("board_frame", BoardFrame(), {72, 72, 72, 72});

@@ -99,10 +99,12 @@ bool Atlas::Write(const std::string& dir) const {
                              {"top", s.border.top},
                              {"bottom", s.border.bottom}}}});
     }
-    if (!SavePng(image, dir + "/" + _name + ".png"))
+    const std::string file = _name + (_jpegQuality > 0 ? ".jpg" : ".png");
+    if (_jpegQuality > 0 ? !SaveJpeg(image, dir + "/" + file, _jpegQuality)
+                         : !SavePng(image, dir + "/" + file))
         return false;
     nlohmann::json doc = {
-        {"image", _name + ".png"}, {"width", width}, {"height", height}, {"sprites", sprites}};
+        {"image", file}, {"width", width}, {"height", height}, {"sprites", sprites}};
     if (_decodeWhenDrawn)
         doc["decode_when_drawn"] = true;
     std::ofstream out(dir + "/" + _name + ".atlas.json", std::ios::binary);

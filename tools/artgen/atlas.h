@@ -14,6 +14,9 @@
 
 namespace artgen {
 
+// The full-screen backgrounds' JPEG quality: no visible blocks in their soft gradients.
+inline constexpr int kBackgroundJpegQuality = 90;
+
 struct Border {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -30,13 +33,16 @@ class Atlas {
     void Add(std::string spriteName, Canvas canvas, Border border = {});
     // For atlases only later screens draw: the game decodes them on first use.
     void DecodeWhenDrawn() { _decodeWhenDrawn = true; }
-    // Writes <dir>/<name>.png and <dir>/<name>.atlas.json; false on any failure.
+    // For an opaque full-screen background: the image is a JPEG (<name>.jpg) at this quality.
+    void AsJpeg(int quality) { _jpegQuality = quality; }
+    // Writes <dir>/<name>.png (or .jpg) and <dir>/<name>.atlas.json; false on any failure.
     bool Write(const std::string& dir) const;
 
   private:
     std::string _name;
     std::vector<SpriteArt> _sprites;
     bool _decodeWhenDrawn = false;
+    int _jpegQuality = 0;  // 0: PNG
 };
 
 }  // namespace artgen

@@ -278,6 +278,22 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
     return out;
 }
 
+bool SaveJpeg(const Canvas& canvas, const std::string& path, int quality) {
+    std::vector<std::uint8_t> pixels = canvas.ToRgba8();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.Width(), canvas.Height(), 32,
+                                           canvas.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::fprintf(stderr, "artgen: cannot make a surface: %s\n", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SaveJPG(surface, path.c_str(), quality) == 0;
+    if (!ok)
+        std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 bool SavePng(const Canvas& canvas, const std::string& path) {
     std::vector<std::uint8_t> pixels = canvas.ToRgba8();
     SDL_Surface* surface =

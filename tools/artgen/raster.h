@@ -96,5 +96,7 @@ class Lcg {
 
 // Saves a canvas as a PNG through SDL_image; false (and a message on stderr) on failure.
 bool SavePng(const Canvas& canvas, const std::string& path);
+// An opaque picture as JPEG at `quality` (0 to 100): a fifth of a PNG of a soft background.
+bool SaveJpeg(const Canvas& canvas, const std::string& path, int quality);
 
 }  // namespace artgen
