@@ -4,7 +4,7 @@
 #          the tools below, deb-src lines for the libraries' source packages, chromium, and node
 #          and npm where the machine has none (root can run this once for a user without sudo).
 #   deps   installs Debian's emscripten and builds the libraries the page links (SDL2, SDL2_image
-#          with PNG, SDL2_ttf with FreeType, libvorbisfile with libogg, fmt, spdlog,
+#          with PNG and JPEG, SDL2_ttf with FreeType, libvorbisfile with libogg, fmt, spdlog,
 #          nlohmann-json, Dear ImGui) from
 #          Debian's source packages, once, into a prefix cached outside the clone and keyed by their versions.
 #   check  links a small program against the prefix and runs it under node (PNG, CJK text,
@@ -41,12 +41,12 @@ cmd=${1:-build}
 shift || true
 
 # Bump when the way the prefix is built changes, so that an old prefix is not reused.
-recipe=3
+recipe=4
 jobs=${BB_WEB_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ballbloom-web
 # Source packages of the libraries in the prefix, in build order.
-sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis fmtlib spdlog
-  nlohmann-json3 imgui)
+sources=(zlib libpng1.6 libjpeg-turbo freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis
+  fmtlib spdlog nlohmann-json3 imgui)
 
 # Debian's emscripten runs its JavaScript tools with node, which needs Debian's node modules and
 # must not fetch the .wasm through its experimental fetch (that fails on plain file paths).
@@ -208,6 +208,12 @@ build_one() {
       em_cmake "$dir" "$bld" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
         -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_FRAMEWORK=OFF \
         -DZLIB_ROOT="$prefix_tmp" ;;
+    libjpeg-turbo)
+      # The opaque backgrounds are JPEG. No SIMD (no wasm assembly here), no TurboJPEG API.
+      # Its CMake cannot size types when cross-compiling: wasm32's are given.
+      em_cmake "$dir" "$bld" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
+        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 \
+        -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 ;;
     freetype)
       em_cmake "$dir" "$bld" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON ;;
@@ -217,7 +223,7 @@ build_one() {
     libsdl2-image)
       em_cmake "$dir" "$bld" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
+        -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
         -DSDL2IMAGE_JXL=OFF ;;
     libsdl2-ttf)
       em_cmake "$dir" "$bld" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
@@ -270,7 +276,8 @@ build_one() {
 }
 
 # Links a small program against the prefix and runs it under node: it must decode one of the
-# game's PNG atlases through libpng, draw Chinese text with FreeType and decode a sound.
+# game's PNG atlases through libpng and its JPEG background, draw Chinese text with FreeType
+# and decode a sound.
 check_prefix() {
   local dir
   dir=$(mktemp -d)
@@ -301,6 +308,11 @@ int main(int argc, char** argv) {
         std::printf("png: %s\n", IMG_GetError());
         return 1;
     }
+    SDL_Surface* photo = IMG_Load(argv[4]);
+    if (!photo || photo->w <= 0) {
+        std::printf("jpeg: %s\n", IMG_GetError());
+        return 1;
+    }
     TTF_Font* font = TTF_Init() == 0 ? TTF_OpenFont(argv[2], 24) : nullptr;
     SDL_Surface* text =
         font ? TTF_RenderUTF8_Blended(font, "缤纷球球", SDL_Color{255, 255, 255, 255}) : nullptr;
@@ -308,18 +320,19 @@ int main(int argc, char** argv) {
         std::printf("ttf: %s\n", TTF_GetError());
         return 1;
     }
-    std::printf("png %dx%d, text %dx%d, %ld samples of sound\n", image->w, image->h, text->w,
-                text->h, samples);
+    std::printf("png %dx%d, jpeg %dx%d, text %dx%d, %ld samples of sound\n", image->w, image->h,
+                photo->w, photo->h, text->w, text->h, samples);
     return 0;
 }
 END
   local lib=$prefix_tmp/lib out
   if ! out=$(em++ -O1 -fexceptions -I"$prefix_tmp/include" "$dir/check.cpp" -o "$dir/check.js" \
     -sNODERAWFS=1 "$lib/libSDL2_ttf.a" "$lib/libfreetype.a" "$lib/libSDL2_image.a" \
-    "$lib/libpng16.a" "$lib/libz.a" "$lib/libvorbisfile.a" "$lib/libvorbis.a" "$lib/libogg.a" \
+    "$lib/libpng16.a" "$lib/libjpeg.a" "$lib/libz.a" "$lib/libvorbisfile.a" "$lib/libvorbis.a" "$lib/libogg.a" \
     "$lib/libSDL2.a" 2>&1 &&
     node "$dir/check.js" "$root/assets/ui/atlas/ui_common.png" \
-      /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$root/assets/sounds/fx_merge.ogg" 2>&1); then
+      /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$root/assets/sounds/fx_merge.ogg" \
+      "$root/assets/game/atlas/main_bg.jpg" 2>&1); then
     log "the libraries do not work: $out"
     rm -rf "$dir"
     return 1
