@@ -281,6 +281,11 @@ TEST_F(MoneyPopupsTest, TheCloseHandedToTheManagerLapsesWithItsPopup) {
     close();
     close();
     EXPECT_TRUE(popup->IsClosing());
+    // The popup's own closing state (the window below would close once anyway): a press
+    // while it closes claims nothing.
+    EXPECT_FALSE(RedPacketMan::Instance().IsClaimPending());
+    Click(*popup, "btn_receive");
+    EXPECT_FALSE(RedPacketMan::Instance().IsClaimPending()) << "claimed while closing";
     Settle();
     EXPECT_FALSE(Showing(popup.get()));
     EXPECT_EQ(closes, 1);
