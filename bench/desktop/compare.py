@@ -143,7 +143,7 @@ def one_run(name, argv, watcher, env_extra, work, prefs=None):
 
 FIGURES = [
     ("map", "start → window mapped", "ms", "keep ≤ 2 × bare"),
-    ("first", "start → first frame drawn", "ms", "≤ 2 × bare"),
+    ("first", "start → first frame drawn", "ms", "≤ 2 × bare's map"),
     ("idle", "CPU in 10 s while the level waits for a tap", "ms", "≤ 50 ms"),
     ("cpu5", "CPU from start to 5 s after the window maps", "ms", "≤ 2 × bare"),
     ("anon", "anonymous RSS 5 s after the map", "MiB", "≤ bare + 20"),
@@ -151,8 +151,8 @@ FIGURES = [
 ]
 
 
-def goal_met(key, game, bare):
-    return {"map": game <= 2 * bare, "first": game <= 2 * bare, "idle": game <= 50,
+def goal_met(key, game, bare, bare_map):
+    return {"map": game <= 2 * bare, "first": game <= 2 * bare_map, "idle": game <= 50,
             "cpu5": game <= 2 * bare, "anon": game <= bare + 20, "rss": game <= 110}[key]
 
 
@@ -217,7 +217,9 @@ def main():
             cells.append("–" if m is None else (f"{m:.0f} {unit}" if unit == "ms" else f"{m:.1f} {unit}"))
         game, bare = median("Ball Bloom", key), median("bare SDL2", key)
         ratio = f"{game / bare:.2f}" if game is not None and bare else "–"
-        met = ("yes" if goal_met(key, game, bare) else "no") if game is not None and bare is not None else "–"
+        bare_map = median("bare SDL2", "map")
+        met = ("yes" if goal_met(key, game, bare, bare_map) else "no") \
+            if game is not None and bare is not None and bare_map is not None else "–"
         print(f"| {label} | " + " | ".join(cells) + f" | {ratio} | {goal} | {met} |")
     for n, label, goal in VARIANTS:
         idle = median(n, "idle")
