@@ -144,19 +144,20 @@ std::uint64_t& OfferSerial() {
     return serial;
 }
 
-// New offers are numbered on from the open ones a wallet brought back, so that a new offer
-// never takes the name of an old one still open.
-void ContinueOfferSerial() {
-    for (const auto& [id, fen] : OpenOffers()) {
-        constexpr std::string_view prefix = "stub-offer-";
-        if (id.rfind(prefix, 0) != 0)
+// The highest number among the stub's own offer ids ("stub-offer-N"), 0 for none.
+std::uint64_t LastOfferNumber(const std::vector<std::pair<std::string, money::Fen>>& offers) {
+    constexpr std::string_view prefix = "stub-offer-";
+    std::uint64_t last = 0;
+    for (const auto& [id, fen] : offers) {
+        if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0)
             continue;
         std::uint64_t n = 0;
         const char* first = id.data() + prefix.size();
-        const auto [end, ec] = std::from_chars(first, id.data() + id.size(), n);
-        if (ec == std::errc() && end == id.data() + id.size())
-            OfferSerial() = std::max(OfferSerial(), n);
+        const char* end = id.data() + id.size();
+        if (std::from_chars(first, end, n).ptr == end)
+            last = std::max(last, n);
     }
+    return last;
 }
 
 // Delivers the claim answers held back, oldest first.
@@ -295,6 +296,7 @@ StubWallet TamselBusiSDKStub::CurrentWallet() {
             wallet.settings.emplace_back(name, *now);
     }
     wallet.offers = OpenOffers();
+    wallet.offerSerial = OfferSerial();
     return wallet;
 }
 
@@ -314,7 +316,7 @@ void TamselBusiSDKStub::OpenWallet(const std::filesystem::path& file) {
                                  value.substr(0, 40));
             }
             OpenOffers() = wallet->offers;
-            ContinueOfferSerial();
+            OfferSerial() = std::max(wallet->offerSerial, LastOfferNumber(wallet->offers));
             w.written = *read.text;
         } else {
             // Kept aside rather than overwritten: a tester can still look at what was there.

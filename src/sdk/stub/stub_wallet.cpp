@@ -50,6 +50,12 @@ std::optional<StubWallet> ParseStubWallet(std::string_view bytes, std::string* w
             wallet.offers.emplace_back(id->get<std::string>(), amount);
         }
     }
+    // Absent in the first wallets written: the open offers' ids then tell the last number.
+    if (const auto serial = tree.find("offerSerial"); serial != tree.end()) {
+        if (!serial->is_number_unsigned())
+            return Fail(why, "the offer serial is no count");
+        wallet.offerSerial = serial->get<std::uint64_t>();
+    }
     return wallet;
 }
 
@@ -60,8 +66,10 @@ std::string SerializeStubWallet(const StubWallet& wallet) {
     nlohmann::ordered_json offers = nlohmann::ordered_json::array();
     for (const auto& [id, fen] : wallet.offers)
         offers.push_back({{"id", id}, {"fen", fen}});
-    const nlohmann::ordered_json tree = {
-        {"version", StubWallet::kVersion}, {"settings", settings}, {"offers", offers}};
+    const nlohmann::ordered_json tree = {{"version", StubWallet::kVersion},
+                                         {"settings", settings},
+                                         {"offers", offers},
+                                         {"offerSerial", wallet.offerSerial}};
     return tree.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

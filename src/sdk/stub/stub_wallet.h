@@ -4,8 +4,11 @@
 // the withdrawal state, the flower count, the lucky draw, whatever a tester changed) and the
 // offers it made that were not paid yet. One JSON file in the data directory:
 //   {"version": 1, "settings": {"DebugUserMoney": "103.25", ...},
-//    "offers": [{"id": "stub-offer-3", "fen": 187}, ...]}
+//    "offers": [{"id": "stub-offer-3", "fen": 187}, ...], "offerSerial": 3}
+// The serial numbers the offers' ids: kept, so that a restarted stub never gives a new offer the
+// id of one it made before (a claim names its offer by id).
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +27,7 @@ struct StubWallet {
 
     std::vector<std::pair<std::string, std::string>> settings;  // name -> value as text
     std::vector<std::pair<std::string, money::Fen>> offers;     // oldest first
+    std::uint64_t offerSerial = 0;                              // the last offer's number
 
     bool operator==(const StubWallet&) const = default;
 };

@@ -24,6 +24,7 @@ TEST(StubWalletFile, ReadsWhatItWrites) {
                        {"DebugLuckyData", ""},
                        {"DebugWXBind", "true"}};
     wallet.offers = {{"stub-offer-1", 187}, {"stub-offer-2", 0}};
+    wallet.offerSerial = 7;
     const std::string text = SerializeStubWallet(wallet);
     EXPECT_EQ(ParseStubWallet(text), wallet);
     EXPECT_EQ(ParseStubWallet(SerializeStubWallet(StubWallet{})), StubWallet{});
@@ -54,6 +55,8 @@ TEST(StubWalletFile, AnythingButAWholeWalletIsRefused) {
         R"({"version":1,"offers":[{"id":"a","fen":1.5}]})",
         R"({"version":1,"offers":[{"id":"a","fen":1000000001}]})",
         R"({"version":1,"offers":[{"id":7,"fen":1}]})",
+        R"({"version":1,"offerSerial":-1})",
+        R"({"version":1,"offerSerial":"3"})",
         tooMany,
     };
     for (const std::string& bytes : cases) {
@@ -180,6 +183,39 @@ TEST_F(StubWalletTest, AWalletOnDiskIsReadBackAtStart) {
     Stub::Instance().GetRedPacketReward("stub-offer-9", false);
     EXPECT_DOUBLE_EQ(LastClaimAmount(), 2.5);
     EXPECT_EQ(Stub::DebugUserMoney, "123459.28");
+}
+
+// A claim names its offer by id: a restarted stub must not give a new offer the id of one it
+// made before, whether that one is still open or was paid. Wallets written before the serial
+// was kept have only their open offers' ids to go by.
+TEST_F(StubWalletTest, ARestartedStubNeverReusesAnOfferId) {
+    struct Case {
+        std::uint64_t savedSerial;
+        const char* openId;
+        const char* nextId;
+    };
+    const Case cases[] = {
+        {12, "stub-offer-9", "stub-offer-13"},  // offers 10 to 12 were paid
+        {0, "stub-offer-9", "stub-offer-10"},   // a wallet without the serial
+        {3, "injected-offer", "stub-offer-4"},
+    };
+    for (const Case& c : cases) {
+        StubWallet saved;
+        saved.offers = {{c.openId, 150}};
+        saved.offerSerial = c.savedSerial;
+        ASSERT_TRUE(storage::WriteFileAtomic(file, SerializeStubWallet(saved)));
+        Stub::OpenWallet(file);
+        Stub::Instance().GetRedPacketConfig(Stub::simCombineSourceId);
+        const std::string made = LastOfferId();
+        EXPECT_EQ(made, c.nextId) << "after a wallet with serial " << c.savedSerial;
+        // The new offer pays its own amount, not the older open one's.
+        const double value = LastOfferValue();
+        Stub::Instance().GetRedPacketReward(made, false);
+        EXPECT_DOUBLE_EQ(LastClaimAmount(), value);
+        EXPECT_EQ(ParseStubWallet(*storage::ReadFile(file))->offerSerial,
+                  std::stoull(std::string(c.nextId).substr(11)));
+        Stub::CloseWallet();
+    }
 }
 
 TEST_F(StubWalletTest, ADamagedWalletIsSetAsideWithOneLineAndTheSampleValues) {
