@@ -19,14 +19,14 @@ source scripts/lib/packages.sh
 pkg_log_prefix=cross
 need_packages "crossbuild-essential-$arch" qemu-user mmdebstrap
 
-# The target's side of scripts/deps.sh's libraries, the font the screenshots are drawn with, and
-# the JDK whose libjvm the Android bridge tests load.
+# The target's side of scripts/deps.sh: every development library it lists (so a library added
+# there comes here too; benchmarks are not cross-built), the runtime pieces the tests load, the
+# font the screenshots are drawn with, and the JDK whose libjvm the Android bridge tests load.
+mapfile -t libraries < <(grep -oE '\blib[a-z0-9.+-]*-dev\b' scripts/deps.sh |
+  grep -vx libbenchmark-dev | sort -u)
 packages=(
-  libc6-dev libstdc++-12-dev
-  libgtest-dev libgmock-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
-  libopenal-dev libopenal1 nlohmann-json3-dev libfmt-dev libspdlog-dev
-  libcurl4-openssl-dev libimgui-dev openjdk-17-jdk-headless
+  libc6-dev libstdc++-12-dev "${libraries[@]}"
+  libopenal1 fonts-wqy-microhei nlohmann-json3-dev openjdk-17-jdk-headless
 )
 root=build/$arch-sysroot
 stamp="$arch ${packages[*]}"
