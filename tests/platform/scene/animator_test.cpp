@@ -47,6 +47,23 @@ struct Popup {
     Journal events;
 };
 
+// The scene and the clock outlive a case: a popup left in the scene would keep firing into its
+// freed journal in the next case, and a time scale would change every later frame count.
+class AnimatorTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Fresh(); }
+    void TearDown() override { Fresh(); }
+
+    // Outlives the scene's clearing, which a Recorder notes into.
+    Journal hooks;
+
+  private:
+    static void Fresh() {
+        Scene::Instance().Clear();
+        Clock::Instance().SetTimeScale(1);
+    }
+};
+
 std::unique_ptr<Popup> MakePopup() {
     auto popup = std::make_unique<Popup>();
     popup->node = Node::Create("popup");
@@ -57,7 +74,7 @@ std::unique_ptr<Popup> MakePopup() {
     return popup;
 }
 
-TEST(Animator, OpenTriggerPlaysTheClipAndFiresOpenEndOnceAtItsEnd) {
+TEST_F(AnimatorTest, OpenTriggerPlaysTheClipAndFiresOpenEndOnceAtItsEnd) {
     auto p = MakePopup();
     p->animator->SetTrigger("Open");
     RunFrames(1);
@@ -76,7 +93,7 @@ TEST(Animator, OpenTriggerPlaysTheClipAndFiresOpenEndOnceAtItsEnd) {
     EXPECT_EQ(p->events, (Journal{"sparkle", "open_end"}));
 }
 
-TEST(Animator, ClipSamplesInterpolateBetweenKeys) {
+TEST_F(AnimatorTest, ClipSamplesInterpolateBetweenKeys) {
     auto p = MakePopup();
     p->animator->SetTrigger("Open");
     RunFrames(1 + 15);  // 0.25 s into the clip
@@ -84,7 +101,7 @@ TEST(Animator, ClipSamplesInterpolateBetweenKeys) {
     EXPECT_NEAR(p->node->GetComponent<CanvasGroup>()->Alpha(), 1, 1e-4);
 }
 
-TEST(Animator, ATriggerStaysSetUntilATransitionUsesIt) {
+TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionUsesIt) {
     auto p = MakePopup();
     p->animator->SetTrigger("Unused");
     RunFrames(5);
@@ -94,7 +111,7 @@ TEST(Animator, ATriggerStaysSetUntilATransitionUsesIt) {
     EXPECT_EQ(p->animator->CurrentState(), "Idle");
 }
 
-TEST(Animator, CloseFromAnyStateFiresCloseEndAndTheListenerMayDestroyTheNode) {
+TEST_F(AnimatorTest, CloseFromAnyStateFiresCloseEndAndTheListenerMayDestroyTheNode) {
     auto p = MakePopup();
     std::weak_ptr<Node> weak = p->node;
     Node* raw = p->node.get();
@@ -115,7 +132,7 @@ TEST(Animator, CloseFromAnyStateFiresCloseEndAndTheListenerMayDestroyTheNode) {
     EXPECT_EQ(p->events.back(), "close_end");
 }
 
-TEST(Animator, InactiveNodeFiresNothingAndRestartsFromTheDefaultState) {
+TEST_F(AnimatorTest, InactiveNodeFiresNothingAndRestartsFromTheDefaultState) {
     auto p = MakePopup();
     p->animator->SetTrigger("Open");
     RunFrames(10);
@@ -130,15 +147,14 @@ TEST(Animator, InactiveNodeFiresNothingAndRestartsFromTheDefaultState) {
     EXPECT_EQ(p->events, (Journal{"sparkle"}));
 }
 
-TEST(Animator, EventsReachBehavioursOnTheSameNode) {
-    Journal j;
+TEST_F(AnimatorTest, EventsReachBehavioursOnTheSameNode) {
     auto p = MakePopup();
-    p->node->AddComponent<Recorder>(&j, "binder");
-    j.clear();
+    p->node->AddComponent<Recorder>(&hooks, "binder");
+    hooks.clear();
     p->animator->SetTrigger("Open");
     RunFrames(31);
     Journal events;
-    for (const auto& line : j) {
+    for (const auto& line : hooks) {
         if (line.find(":event ") != std::string::npos) {
             events.push_back(line);
         }
@@ -146,7 +162,7 @@ TEST(Animator, EventsReachBehavioursOnTheSameNode) {
     EXPECT_EQ(events, (Journal{"binder:event sparkle", "binder:event open_end"}));
 }
 
-TEST(Animator, LoopingClipFiresItsEventsEveryCycle) {
+TEST_F(AnimatorTest, LoopingClipFiresItsEventsEveryCycle) {
     auto node = Node::Create("spinner");
     auto* animator = node->AddComponent<Animator>();
     animator->AddState({"Spin", {"spin", 0.5f, true, {}, {{0, "tick"}, {0.25f, "half"}}}});
@@ -159,7 +175,7 @@ TEST(Animator, LoopingClipFiresItsEventsEveryCycle) {
     EXPECT_EQ(halves, 2);
 }
 
-TEST(Animator, AnimationRunsOnScaledTime) {
+TEST_F(AnimatorTest, AnimationRunsOnScaledTime) {
     auto p = MakePopup();
     p->animator->SetTrigger("Open");
     RunFrames(1);
@@ -171,7 +187,7 @@ TEST(Animator, AnimationRunsOnScaledTime) {
     EXPECT_EQ(p->events, (Journal{"sparkle", "open_end"}));
 }
 
-TEST(Animator, AHeldFinalPoseLeavesTheSceneUnchanged) {
+TEST_F(AnimatorTest, AHeldFinalPoseLeavesTheSceneUnchanged) {
     auto node = Node::Create("badge");
     auto* animator = node->AddComponent<Animator>();
     animator->AddState(
@@ -183,7 +199,7 @@ TEST(Animator, AHeldFinalPoseLeavesTheSceneUnchanged) {
     EXPECT_EQ(SceneVersion(), version);  // a windowed loop may skip drawing
 }
 
-TEST(Animator, InstancedAnimatorStartsFresh) {
+TEST_F(AnimatorTest, InstancedAnimatorStartsFresh) {
     auto p = MakePopup();
     p->animator->SetTrigger("Open");
     RunFrames(5);
