@@ -68,20 +68,27 @@ using B4 = std::uint8_t __attribute__((vector_size(4)));
 #endif
 }
 
-inline F4 Lanes(Color c) {
-    return F4{c.r, c.g, c.b, c.a};
-}
-
 // Lanes of `v` within [lo, hi]; a NaN lane becomes `lo`.
 [[gnu::always_inline]] inline F4 Clamped(F4 v, F4 lo, F4 hi) {
+#if defined(BB_RASTER_SSE2)
+    // maxps answers its second operand where the first is NaN.
+    return F4(_mm_min_ps(_mm_max_ps(__m128(v), __m128(lo)), __m128(hi)));
+#else
     v = v > lo ? v : lo;
     return v < hi ? v : hi;
+#endif
 }
 
-// Rounds lanes 0..2 of `v` (0..255) into the pixel and sets its alpha to `alpha`. A value
-// past a byte (a colour brighter than white) saturates.
+// A vertex colour within 0..1 (brighter than white saturates, NaN is 0), so that everything
+// blended from it stays within a byte.
+inline F4 Lanes(Color c) {
+    return Clamped(F4{c.r, c.g, c.b, c.a}, F4{0, 0, 0, 0}, F4{1, 1, 1, 1});
+}
+
+// Rounds lanes 0..2 of `v` (0..255: vertex colours are held within 0..1) into the pixel and
+// sets its alpha to `alpha`.
 [[gnu::always_inline]] inline void Store(std::uint8_t* px, F4 v, std::uint8_t alpha) {
-    v = Clamped(v + 0.5f, F4{0, 0, 0, 0}, F4{255, 255, 255, 255});
+    v += 0.5f;
 #if defined(BB_RASTER_SSE2)
     __m128i ints = _mm_cvttps_epi32(__m128(v));
     ints = _mm_packus_epi16(_mm_packs_epi32(ints, ints), ints);
