@@ -384,9 +384,13 @@ struct WindowedLoop {
     int exitCode = 0;
     int hook = 0;
     std::unique_ptr<RealtimeDriver> driver;
+    std::int64_t startFrame = Clock::Instance().FrameCount();
+
+    // The clock counts every frame of the process; a run counts its own.
+    std::int64_t Ran() const { return Clock::Instance().FrameCount() - startFrame; }
 
     void Render() {
-        const bool last = run.frames > 0 && Clock::Instance().FrameCount() >= run.frames;
+        const bool last = run.frames > 0 && Ran() >= run.frames;
         if (last && !run.screenshot.empty()) {
             auto shot = window.Capture();
             if (!shot || !SavePng(*shot, run.screenshot)) {
@@ -405,11 +409,10 @@ struct WindowedLoop {
     TickControl Tick() {
         window.PumpEvents();
         TickControl control;
-        const bool done = run.frames > 0 && Clock::Instance().FrameCount() >= run.frames;
+        const bool done = run.frames > 0 && Ran() >= run.frames;
         control.keepRunning = !window.QuitRequested() && !done;
         // The last frame of a screenshot run draws even when the window is hidden.
-        const bool shotFrame = run.frames > 0 && Clock::Instance().FrameCount() + 1 >= run.frames &&
-                               !run.screenshot.empty();
+        const bool shotFrame = run.frames > 0 && Ran() + 1 >= run.frames && !run.screenshot.empty();
         control.needsDraw = window.Visible() || shotFrame;
         return control;
     }

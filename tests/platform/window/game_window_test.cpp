@@ -1,13 +1,17 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/device/display/screen_sleep.h"
 #include "platform/input/input_router.h"
 #include "platform/log/log.h"
+#include "platform/loop/clock.h"
 #include "platform/loop/drivers.h"
 #include "platform/render/canvas.h"
 #include "platform/scene/behaviour.h"
@@ -54,6 +58,13 @@ class GameWindowTest : public ::testing::TestWithParam<RendererChoice> {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // A folder of the case's own: the cases of one process never share a file.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        scratch = std::filesystem::temp_directory_path() /
+                  ("bb_window_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::create_directories(scratch);
         window = GameWindow::Open({540, 960, "test", GetParam()});
         ASSERT_TRUE(window);
         root = Node::Create("canvas");
@@ -65,7 +76,10 @@ class GameWindowTest : public ::testing::TestWithParam<RendererChoice> {
     void TearDown() override {
         Scene::Instance().Clear();
         window.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
     }
+    std::filesystem::path scratch;
     std::unique_ptr<GameWindow> window;
     std::shared_ptr<Node> root;
     Image* image = nullptr;
@@ -173,18 +187,24 @@ TEST_P(GameWindowTest, EscapeAndClosingAskToQuit) {
     EXPECT_TRUE(window->QuitRequested());
 }
 
+// Frames the process ran before (a loading screen, an earlier run) do not count toward a run's.
 TEST_P(GameWindowTest, RunStopsAfterItsFramesAndWritesTheScreenshot) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("bb_window_" + std::to_string(::getpid()) + ".png");
-    WindowedRun run;
-    run.frames = 3;
-    run.screenshot = file;
-    int firstFrames = 0;
-    run.onFirstFrame = [&] { ++firstFrames; };
-    EXPECT_EQ(RunWindowed(*window, run), 0);
-    EXPECT_EQ(firstFrames, 1);
-    EXPECT_GT(std::filesystem::file_size(file), 100u);
-    std::filesystem::remove(file);
+    for (int earlier : {0, 4}) {
+        SCOPED_TRACE(earlier);
+        HeadlessDriver().RunFrames(earlier);
+        const auto file = scratch / ("after_" + std::to_string(earlier) + ".png");
+        const auto start = Clock::Instance().FrameCount();
+        WindowedRun run;
+        run.frames = 3;
+        run.screenshot = file;
+        int firstFrames = 0;
+        run.onFirstFrame = [&] { ++firstFrames; };
+        EXPECT_EQ(RunWindowed(*window, run), 0);
+        EXPECT_EQ(Clock::Instance().FrameCount() - start, 3);
+        EXPECT_EQ(firstFrames, 1);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_GT(std::filesystem::file_size(file), 100u);
+    }
 }
 
 TEST_P(GameWindowTest, UploadedAtlasPixelsGoOnlyWithSdlsRenderer) {
