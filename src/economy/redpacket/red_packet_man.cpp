@@ -65,10 +65,8 @@ void RedPacketMan::GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config) {
         _stack.push_back(std::move(data));
         log::Info("----- Add Red To _stack: {}", RedPacketTypeName(type));
     } else {
-        _combineRewardState =
-            data.Config->hasExtraRewardv2 ? CombineRewardState::Ad : CombineRewardState::NoUI;
         log::Info("----- GetRedPacketReward: " + data.Config->configId);
-        SendClaim(data.Config->configId, _combineRewardState, false, false);
+        ClaimWithoutPopup(*data.Config);
     }
     _showWanted = true;
     StartDisplayRoutine();
@@ -103,14 +101,30 @@ void RedPacketMan::OpenUI() {
         address = G::Address::PopupHuanChongMoney;
     else if (data.Type == RedPacketType::Combine)
         address = G::Address::PopupCombinMoney;
-    if (!address)
-        return;  // no popup shows other kinds
-    auto popup = std::dynamic_pointer_cast<RedPacketPopup>(_host.openPopup(address));
-    if (popup)
+    std::shared_ptr<PopupBase> opened = address ? _host.openPopup(address) : nullptr;
+    if (auto popup = std::dynamic_pointer_cast<RedPacketPopup>(opened)) {
         popup->InitWithData(data);
+        return;
+    }
+    // A popup that cannot show an offer would stand there without one.
+    if (opened)
+        opened->CloseDirectly();
+    // The offer is paid all the same, as one that comes without a popup; kept queued it would
+    // fail the same way on every retry.
+    if (!data.Config)
+        return;
+    log::Warning("<color=orange>----- offer {} found no popup, claimed without one</color>",
+                 ShortForLog(data.Config->configId, 80));
+    ClaimWithoutPopup(*data.Config);
 }
 
 // ---- claims
+
+void RedPacketMan::ClaimWithoutPopup(const RedPacketConfig& config) {
+    _combineRewardState =
+        config.hasExtraRewardv2 ? CombineRewardState::Ad : CombineRewardState::NoUI;
+    SendClaim(config.configId, _combineRewardState, false, false);
+}
 
 void RedPacketMan::OnComboReceive(const RedpacketData& data, Callback callBack) {
     Claim(data, std::move(callBack), CombineRewardState::Normal, false);

@@ -91,7 +91,8 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
     // Entry of every offer the hub parsed (also the way debug tools inject one). An offer id
     // seen before, or a value that is no money, is dropped with one log line.
     void GetRedpacketConfig(std::shared_ptr<RedPacketConfig> config);
-    // Opens the oldest queued offer when nothing stands in the way.
+    // Opens the oldest queued offer when nothing stands in the way. An offer whose popup does
+    // not open (none registered, the host refuses) is claimed as one shown without a popup.
     void OpenUI();
     // The plain claim and the claim after a rewarded video; `callBack` closes the popup.
     void OnComboReceive(const RedpacketData& data, Callback callBack);
@@ -119,6 +120,8 @@ class RedPacketMan : public GSingleton<RedPacketMan> {
   private:
     RedPacketMan() = default;
     void InitBusi();
+    // The claim of an offer shown without a popup: at once, without video.
+    void ClaimWithoutPopup(const RedPacketConfig& config);
     void Claim(const RedpacketData& data, Callback callBack, CombineRewardState state,
                bool playVideo);
     void InvokeComboCallBack();

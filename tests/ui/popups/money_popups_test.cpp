@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/core/event_bus.h"
 #include "framework/ui/g_address.h"
@@ -185,6 +186,49 @@ TEST_F(MoneyPopupsTest, QueuedOffersOpenThroughTheHostInArrivalOrder) {
     EXPECT_EQ(asked, (std::vector<std::string>{G::Address::PopupCombinMoney,
                                                G::Address::PopupHuanChongMoney}));
     EXPECT_EQ(man.QueuedCount(), 0u);
+    man.SetHost({});
+}
+
+// An offer whose popup does not open is claimed as one shown without a popup, never dropped.
+TEST_F(MoneyPopupsTest, AnOfferWhosePopupDoesNotOpenIsClaimedWithoutOne) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<PopupBase>(std::string_view)> open;
+    };
+    const Case cases[] = {
+        {"refused", [](std::string_view) { return nullptr; }},
+        {"not registered", [](std::string_view) { return PopupRegistry::Open("Popup/None"); }},
+        {"not an offer popup",
+         [](std::string_view) { return UIMan::Instance().OpenPopupHuanChongFail(); }},
+    };
+    RedPacketMan& man = RedPacketMan::Instance();
+    TamselBusiSDKStub::DebugHoldRedPacketAnswer = true;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = std::make_shared<RedPacketConfig>();
+        config->configId = "lost-" + std::to_string(n++);  // an id opens once
+        config->value = 1.5;
+        config->showRedUI = true;
+        config->hasExtraRewardv2 = n % 2 == 0;
+        man.GetRedpacketConfig(config);
+        ASSERT_EQ(man.QueuedCount(), 1u);
+        RedPacketHost host;
+        host.isPlayingState = [] { return true; };
+        host.openPopup = c.open;
+        man.SetHost(host);
+        const std::size_t held = TamselBusiSDKStub::HeldAnswerCount();
+        log::Capture capture;
+        man.OpenUI();
+        EXPECT_EQ(man.QueuedCount(), 0u);
+        EXPECT_EQ(TamselBusiSDKStub::HeldAnswerCount(), held + 1) << "the claim went to the SDK";
+        EXPECT_EQ(man.GetCombineRewardState(),
+                  config->hasExtraRewardv2 ? CombineRewardState::Ad : CombineRewardState::NoUI);
+        EXPECT_EQ(capture.CountContaining("found no popup, claimed without one"), 1u);
+        Settle();
+        EXPECT_TRUE(UIMan::Instance().Popups().empty()) << "nothing stands without an offer";
+    }
+    TamselBusiSDKStub::DebugHoldRedPacketAnswer = false;
     man.SetHost({});
 }
 
