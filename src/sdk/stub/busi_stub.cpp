@@ -51,6 +51,7 @@ const std::vector<Setting>& Settings() {
         {"DebugBusiSwitch", &S::DebugBusiSwitch},
         {"DebugSUCCCount", &S::DebugSUCCCount},
         {"DebugDailySUCCount", &S::DebugDailySUCCount},
+        {"DebugDailySUCCDate", &S::DebugDailySUCCDate},
         {"DebugHasWithdraw", &S::DebugHasWithdraw},
         {"DebugWXBind", &S::DebugWXBind},
         {"DebugWithdrawPopPhase", &S::DebugWithdrawPopPhase},
@@ -350,7 +351,22 @@ void TamselBusiSDKStub::CloseWallet() {
     Wallet() = WalletFile{};
 }
 
+void TamselBusiSDKStub::RollDailyCount() {
+    const DateTime now = sdk_time::LocalNow();
+    std::string today = fmt::format("{:04d}-{:02d}-{:02d}", now.year, now.month, now.day);
+    if (today == DebugDailySUCCDate)
+        return;
+    // Without a date the count is a tester's (or a first run's): it belongs to today.
+    if (!DebugDailySUCCDate.empty()) {
+        log::Info("{} a new day ({}): the day's completed levels start again from 0 ({} on {})",
+                  TAG, today, DebugDailySUCCount, DebugDailySUCCDate);
+        DebugDailySUCCount = 0;
+    }
+    DebugDailySUCCDate = std::move(today);
+}
+
 void TamselBusiSDKStub::CountWonLevel() {
+    RollDailyCount();
     ++DebugSUCCCount;
     ++DebugDailySUCCount;
     // At the limit the first (0.3 yuan) withdrawal opens.
@@ -427,6 +443,7 @@ int TamselBusiSDKStub::GetSUCCCount() {
     return DebugSUCCCount;
 }
 int TamselBusiSDKStub::GetDailySUCCount() {
+    RollDailyCount();
     return DebugDailySUCCount;
 }
 

@@ -44,6 +44,8 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     static inline bool DebugBusiSwitch = false;
     static inline int DebugSUCCCount = 0;
     static inline int DebugDailySUCCount = 0;
+    // The local date ("2027-01-02") the day's count belongs to; empty until the first count.
+    static inline std::string DebugDailySUCCDate;
     static inline bool DebugHasWithdraw = false;
     static inline bool DebugWXBind = false;
     static inline int DebugWithdrawPopPhase = 1;
@@ -199,6 +201,8 @@ class TamselBusiSDKStub final : public IBusiSdkWrapper, public JSingleton<Tamsel
     // The SDK's bookkeeping of a won level (each one asks for a combine red packet): the day's
     // count towards the first withdrawal, and the lucky draw bar.
     static void CountWonLevel();
+    // Starts the day's count again from 0 on the first call of a new local day.
+    static void RollDailyCount();
     bool _installed = false;
 };
 

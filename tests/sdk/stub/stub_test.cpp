@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "sdk/bridge/log.h"
 #include "sdk/bridge/receivers.h"
+#include "sdk/bridge/sdk_time.h"
 #include "sdk/ios/ios_backends.h"
 #include "sdk/records/documents.h"
 #include "sdk/records/records.h"
@@ -268,6 +269,33 @@ TEST_F(BusiStub, LuckyDrawAnswersWithTheSettingCreditsItAndConsumesThePendingDra
     Stub::Instance().LuckDraw();
     EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(Stub::DebugLuckyData, "1700000000000");
+}
+
+// Each won level asks for a combine offer; the day's count starts again on a new local day,
+// while the count towards the first withdrawal goes on.
+TEST_F(BusiStub, TheDaysCountOfWonLevelsStartsAgainOnANewDay) {
+    std::vector<std::string> messages;
+    Receive(messages);
+    Stub::DebugSimOffer = false;
+    const std::int64_t day1 = sdk_time::LocalToUnixMilliseconds(DateTime{2027, 1, 2, 23, 59, 0, 0});
+    std::int64_t now = day1;
+    sdk_time::SetClockForTests([&now] { return now; });
+    auto& stub = Stub::Instance();
+    Stub::DebugSUCCCount = 0;
+    Stub::DebugDailySUCCDate = "";
+    Stub::DebugDailySUCCount = 3;  // a tester's count, before any date: kept for today
+    stub.GetRedPacketConfig(Stub::simCombineSourceId);
+    stub.GetRedPacketConfig(Stub::simCombineSourceId);
+    EXPECT_EQ(stub.GetDailySUCCount(), 5);
+    EXPECT_EQ(Stub::DebugDailySUCCDate, "2027-01-02");
+
+    now = day1 + 2 * 60 * 1000;  // 00:01 the next day
+    EXPECT_EQ(stub.GetDailySUCCount(), 0);
+    stub.GetRedPacketConfig(Stub::simCombineSourceId);
+    EXPECT_EQ(stub.GetDailySUCCount(), 1);
+    EXPECT_EQ(stub.GetSUCCCount(), 3) << "the first withdrawal's progress is not daily";
+    EXPECT_EQ(Stub::DebugDailySUCCDate, "2027-01-03");
+    sdk_time::SetClockForTests({});
 }
 
 TEST_F(BusiStub, ClaimWithoutReceiverIsDropped) {
