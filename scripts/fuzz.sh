@@ -11,7 +11,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 bash scripts/deps.sh
-flags="-fsanitize=fuzzer-no-link,address -g"
+# Line tables are all a report's stack needs, at a fraction of full debug information's cost.
+flags="-fsanitize=fuzzer-no-link,address -gline-tables-only"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DBB_FUZZ=ON \
   -DBB_BUILD_BENCH=OFF "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address >/dev/null
