@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "script_process.h"
 
+using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
@@ -69,14 +71,9 @@ const char* CloserOf(const std::string& popup) {
 
 class KillTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bb_e2e_kill_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    ScratchDir scratch{"kill"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(KillTest, RandomKillsNeverLoseTheSaveOrTheStartedLevel) {

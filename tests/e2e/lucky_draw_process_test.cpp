@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "scratch_dir.h"
 #include "script_process.h"
 
+using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using Json = nlohmann::json;
 
@@ -16,13 +18,7 @@ namespace {
 
 class LuckyDrawProcess : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bb_e2e_lucky_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::vector<std::string> Args() {
         return {"--headless", "--data-dir", (dir / "data").string(), "--seed", "7",
@@ -39,7 +35,8 @@ class LuckyDrawProcess : public ::testing::Test {
         return tree.contains("text") ? tree["text"].get<std::string>() : "<no text>";
     }
 
-    std::filesystem::path dir;
+    ScratchDir scratch{"lucky"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(LuckyDrawProcess, WheelCountsDownSpinsAndShowsTheAmount) {

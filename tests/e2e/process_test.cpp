@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "scratch_dir.h"
 #include "script_process.h"
 
+using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using Json = nlohmann::json;
 
@@ -17,13 +19,7 @@ namespace {
 
 class ProcessTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bb_e2e_proc_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::vector<std::string> Args(int seed, std::vector<std::string> extra = {"--script", "-"}) {
         std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--seed",
@@ -38,7 +34,8 @@ class ProcessTest : public ::testing::Test {
         return text.str();
     }
 
-    std::filesystem::path dir;
+    ScratchDir scratch{"proc"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 Json Must(ScriptProcess& p, const std::string& command) {

@@ -12,9 +12,11 @@
 #include <functional>
 #include <sstream>
 
+#include "scratch_dir.h"
 #include "script_process.h"
 #include "tree_search.h"
 
+using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using bb::e2e::TextNamed;
 using Json = nlohmann::json;
@@ -26,12 +28,7 @@ constexpr const char* kSaveFailedToast = "无法保存进度";
 
 class SaveTrouble : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "bb_e2e_save_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     std::string StderrFile() const { return (dir / "stderr.txt").string(); }
     std::string Stderr() const {
         std::stringstream text;
@@ -44,7 +41,8 @@ class SaveTrouble : public ::testing::Test {
                !p.Ask("click popup_guide_money/btn_play").contains("error") &&
                !p.Ask("until tappable 10").contains("error");
     }
-    fs::path dir;
+    ScratchDir scratch{"save"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 TEST_F(SaveTrouble, AFileThatCannotBeWrittenIsToldAtOnceAndQuitAnswersIt) {

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/money/money.h"
+#include "scratch_dir.h"
 #include "script_process.h"
 #include "tree_search.h"
 
+using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using bb::e2e::TextNamed;
 using bb::money::Fen;
@@ -21,13 +23,7 @@ namespace {
 
 class WalletProcess : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bb_e2e_wallet_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::unique_ptr<ScriptProcess> Start() {
         auto p = std::make_unique<ScriptProcess>(
@@ -80,7 +76,8 @@ class WalletProcess : public ::testing::Test {
         return FenOf(Text(p, "popup_combine_money/txt_money"));
     }
 
-    std::filesystem::path dir;
+    ScratchDir scratch{"wallet"};
+    const std::filesystem::path& dir = scratch.path();
     int runs = 0;
 };
 
