@@ -10,6 +10,7 @@
 #include "scratch_dir.h"
 #include "script_process.h"
 
+using bb::e2e::Must;
 using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using Json = nlohmann::json;
@@ -23,12 +24,6 @@ class LuckyDrawProcess : public ::testing::Test {
     std::vector<std::string> Args() {
         return {"--headless", "--data-dir", (dir / "data").string(), "--seed", "7",
                 "--script",   "-"};
-    }
-    static Json Must(ScriptProcess& p, const std::string& command) {
-        Json answer = p.Ask(command);
-        EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
-            << command << " -> " << answer.dump();
-        return answer;
     }
     static std::string Text(ScriptProcess& p, const std::string& path) {
         const Json tree = Must(p, "tree " + path)["tree"];

@@ -13,6 +13,7 @@
 #include "script_process.h"
 #include "tree_search.h"
 
+using bb::e2e::Must;
 using bb::e2e::ScriptProcess;
 using bb::e2e::TextNamed;
 using Json = nlohmann::json;
@@ -45,13 +46,6 @@ class PlayerProcessTest : public ::testing::Test {
 
     std::filesystem::path dir;
 };
-
-Json Must(ScriptProcess& p, const std::string& command) {
-    Json answer = p.Ask(command);
-    EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
-        << command << " -> " << answer.dump();
-    return answer;
-}
 
 std::string Balance(ScriptProcess& p) {
     return TextNamed(p.Ask("tree window_main_view/user_money_info")["tree"], "txt_money");

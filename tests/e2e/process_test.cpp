@@ -11,6 +11,7 @@
 #include "scratch_dir.h"
 #include "script_process.h"
 
+using bb::e2e::Must;
 using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using Json = nlohmann::json;
@@ -37,13 +38,6 @@ class ProcessTest : public ::testing::Test {
     ScratchDir scratch{"proc"};
     const std::filesystem::path& dir = scratch.path();
 };
-
-Json Must(ScriptProcess& p, const std::string& command) {
-    Json answer = p.Ask(command);
-    EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
-        << command << " -> " << answer.dump();
-    return answer;
-}
 
 // Plays the level in progress with the hint group until it ends.
 void PlayLevel(ScriptProcess& p) {

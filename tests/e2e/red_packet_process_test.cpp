@@ -11,18 +11,12 @@
 #include "script_process.h"
 #include "tree_search.h"
 
+using bb::e2e::Must;
 using bb::e2e::ScriptProcess;
 using bb::e2e::TextNamed;
 using Json = nlohmann::json;
 
 namespace {
-
-Json Must(ScriptProcess& p, const std::string& command) {
-    Json answer = p.Ask(command);
-    EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
-        << command << " -> " << answer.dump();
-    return answer;
-}
 
 std::string Text(ScriptProcess& p, const std::string& path) {
     const Json answer = p.Ask("tree " + path);

@@ -1,5 +1,7 @@
 #include "script_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -95,6 +97,13 @@ int ScriptProcess::Finish() {
         _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     return _exitCode;
+}
+
+nlohmann::json Must(ScriptProcess& p, const std::string& command) {
+    nlohmann::json answer = p.Ask(command);
+    EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
+        << command << " -> " << answer.dump();
+    return answer;
 }
 
 }  // namespace bb::e2e

@@ -43,4 +43,7 @@ class ScriptProcess {
     int _exitCode = -1;
 };
 
+// Asks `command` and expects an answer that is no error (the test goes on either way).
+nlohmann::json Must(ScriptProcess& p, const std::string& command);
+
 }  // namespace bb::e2e

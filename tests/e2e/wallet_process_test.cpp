@@ -13,6 +13,7 @@
 #include "script_process.h"
 #include "tree_search.h"
 
+using bb::e2e::Must;
 using bb::e2e::ScratchDir;
 using bb::e2e::ScriptProcess;
 using bb::e2e::TextNamed;
@@ -38,12 +39,6 @@ class WalletProcess : public ::testing::Test {
         if (p.Ask("until popup:popup_guide_money 5").contains("ok"))
             Must(p, "click popup_guide_money/btn_play");
         Must(p, "until tappable 10");
-    }
-    static Json Must(ScriptProcess& p, const std::string& command) {
-        Json answer = p.Ask(command);
-        EXPECT_TRUE(answer.is_object() && !answer.contains("error"))
-            << command << " -> " << answer.dump();
-        return answer;
     }
     static std::string Text(ScriptProcess& p, const std::string& path) {
         const Json answer = p.Ask("tree " + path);
