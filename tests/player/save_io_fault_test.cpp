@@ -86,7 +86,10 @@ class SaveIoFaultTest : public ::testing::Test {
     }
     fs::path SaveFile() const { return dir.Path() / UserDataIO::SAVED_USER_DATA_NAME; }
 
-    testing::TempDataDir dir;
+    // Under the system's shared temporary folder, not the suite's own inside the build tree:
+    // the unprivileged child must reach the directory through every folder above it, and a
+    // clone may sit in a folder only its owner can enter.
+    testing::TempDataDir dir{"/tmp"};
     std::string oldText;
 };
 

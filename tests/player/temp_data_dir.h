@@ -11,8 +11,9 @@ namespace bb::testing {
 
 class TempDataDir {
   public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bb_data_XXXXXX").string();
+    explicit TempDataDir(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "bb_data_XXXXXX").string();
         _path = ::mkdtemp(pattern.data());
         storage::SetDataDir(_path);
     }
