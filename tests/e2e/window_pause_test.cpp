@@ -1,5 +1,6 @@
 // The real program in a real window on a virtual X display: unmapping its window (what a
-// window manager does on minimising) must pause the game and write the save at once.
+// window manager does on minimising) must pause the game and write the save at once, and under
+// a real window manager a minimise and a restore pause and resume it once each.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -130,6 +131,7 @@ class WindowPauseTest : public ::testing::Test {
     }
     void TearDown() override {
         Stop(game);
+        Stop(windowManager);
         Stop(xvfb);
         if (!dir.empty())
             fs::remove_all(dir);
@@ -138,8 +140,31 @@ class WindowPauseTest : public ::testing::Test {
     fs::path dir;
     std::string display;
     pid_t xvfb = -1;
+    pid_t windowManager = -1;
     pid_t game = -1;
 };
+
+// Runs xdotool with `args` on the display; true when it exits 0 within `limit`.
+bool Xdotool(const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const fs::path& logFile, std::chrono::milliseconds limit) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    const pid_t pid = Spawn(command, env, logFile);
+    int status = 0;
+    const bool exited = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+    if (!exited) {
+        Stop(pid);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
     const fs::path data = dir / "data";
@@ -184,6 +209,54 @@ TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
     const auto saved = nlohmann::json::parse(ReadText(save), nullptr, false);
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved["level"], 1);
+}
+
+// Window managers restore a window with their own mix of shown, restored, exposed and focus
+// events; each minimise must still pause once and each restore resume once.
+TEST_F(WindowPauseTest, MinimiseAndRestoreUnderAWindowManagerPauseAndResumeOnceEach) {
+    if (!OnPath("openbox"))
+        GTEST_SKIP() << "needs openbox (scripts/deps.sh installs it)";
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"has_show_guide_money": 1})";
+    const fs::path log = dir / "game.log";
+    const fs::path toolLog = dir / "xdotool.log";
+    const std::vector<std::string> env{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                       "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    // A window mapped while the manager is still starting can be lost between the two (SDL then
+    // waits for it for ever): start the game once openbox runs its start-up command.
+    const fs::path managing = dir / "managing";
+    windowManager =
+        Spawn({"openbox", "--startup", "touch " + managing.string()}, env, dir / "openbox.log");
+    ASSERT_GT(windowManager, 0);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(managing); }, std::chrono::seconds(20)))
+        << ReadText(dir / "openbox.log");
+    game = Spawn({BB_BALLBLOOM, "--data-dir", data.string(), "--seed", "5"}, env, log);
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadText(log).find("first frame shown") != std::string::npos; },
+                std::chrono::seconds(40)))
+        << ReadText(log);
+    const auto limit = std::chrono::seconds(20);
+    for (size_t cycle = 1; cycle <= 2; ++cycle) {
+        SCOPED_TRACE("minimise and restore " + std::to_string(cycle));
+        ASSERT_TRUE(
+            Xdotool({"search", "--sync", "--name", "Ball Bloom", "windowminimize", "--sync", "%@"},
+                    env, toolLog, limit))
+            << ReadText(toolLog);
+        ASSERT_TRUE(WaitFor([&] { return CountOf(ReadText(log), "app paused") == cycle; }, limit))
+            << ReadText(log);
+        ASSERT_TRUE(Xdotool({"search", "--name", "Ball Bloom", "windowactivate", "--sync", "%@"},
+                            env, toolLog, limit))
+            << ReadText(toolLog);
+        ASSERT_TRUE(WaitFor([&] { return CountOf(ReadText(log), "app resumed") == cycle; }, limit))
+            << ReadText(log);
+        // The rest of the restore's events (exposed, focus) come within a few frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string text = ReadText(log);
+        EXPECT_EQ(CountOf(text, "app paused"), cycle) << text;
+        EXPECT_EQ(CountOf(text, "app resumed"), cycle) << text;
+    }
 }
 
 }  // namespace
