@@ -111,25 +111,34 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
     return {hasher.h, r};
 }
 
+// Key of the loose geometry right after the item keyed `before` (0: at the start of the list):
+// tied to that item, not to a count from the top, so an item that comes or goes further down
+// leaves the keys of the geometry elsewhere as they were. High bit apart from graphic keys.
+std::uint64_t LooseKey(std::uint64_t before) {
+    Hasher h;
+    h.Add(before);
+    return (1ull << 63) | h.h;
+}
+
 // Items of the list plus the geometry between and after them.
 std::vector<DrawPiece> ListPieces(const DrawList& list, const PixelRect& screen) {
     const Referenced used = ReferencedVertices(list);
     std::vector<DrawPiece> out;
     out.reserve(list.items.size() + 4);
     std::size_t batch = 0, vertex = 0;
-    std::uint64_t loose = 0;
+    std::uint64_t before = 0;
     auto gap = [&](std::size_t toBatch, std::size_t toVertex) {
         if (batch > toBatch || (batch == toBatch && vertex >= toVertex))
             return;
-        // Keys of loose geometry count up in list order; high bit apart from graphic keys.
         const Piece p = Measure(list, used, batch, vertex, toBatch, toVertex, screen);
-        out.push_back({(1ull << 63) | loose++, p.hash, p.bounds, toBatch, toVertex});
+        out.push_back({LooseKey(before), p.hash, p.bounds, toBatch, toVertex});
     };
     for (const DrawItem& item : list.items) {
         gap(item.firstBatch, item.firstVertex);
         const Piece p = Measure(list, used, item.firstBatch, item.firstVertex, item.lastBatch,
                                 item.endVertex, screen);
         out.push_back({item.key, p.hash, p.bounds, item.lastBatch, item.endVertex});
+        before = item.key;
         batch = item.lastBatch;
         vertex = item.endVertex;
     }
@@ -226,6 +235,12 @@ std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, in
             if (it != before.end() && !kept[it->second] && _previous[it->second].hash == now.hash &&
                 _previous[it->second].bounds == now.bounds) {
                 kept[it->second] = true;
+                // A piece that draws nothing is in no pixel's order: it cannot have moved
+                // past another one (nor hold a visible one out of the order below).
+                if (now.bounds.Empty()) {
+                    current[i].unchangedFor = _previous[it->second].unchangedFor + 1;
+                    continue;
+                }
                 order.push_back(it->second);
                 orderItem.push_back(i);
                 continue;

@@ -156,6 +156,52 @@ TEST_F(DamageTest, WhatAClipCutsAwayDamagesNothing) {
     }
 }
 
+TEST_F(DamageTest, ACardThatFadesOutDamagesOnlyItsOwnPlace) {
+    // A card low in the drawing order fades out and leaves the list, while an overlay (the
+    // debug panel's triangles, geometry of no item) stays on screen far from it. Pictures on
+    // textures of their own break the list into batches around them.
+    Node* card = Place("card", -300, 700, 400, 120);
+    card->SetAsFirstSibling();
+    auto* group = card->AddComponent<CanvasGroup>();
+    card->AddComponent<Image>()->SetColor({0.9f, 0.9f, 0.9f, 1});
+    for (int i = 0; i < 2; ++i) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->bitmap = render_test::SolidBitmap(4, 4, {200, 40 + 100 * i, 40, 255});
+        sprite->rect = {0, 0, 4, 4};
+        Place("picture", -120.0f + 200 * i, 0, 100, 80, card)
+            ->AddComponent<Image>()
+            ->SetSprite(sprite);
+    }
+    auto frame = [this] {
+        drawer.Build(MakeView(fit, WorldSpace::DesignCentred), fit.scale, list);
+        const Vec2 pos[4] = {{700, 1500}, {1000, 1500}, {1000, 1800}, {700, 1800}};
+        const Vec2 uv[4] = {};
+        list.AddQuad(nullptr, pos, uv, {1, 1, 1, 0.5f});
+        return damage.Update(list, kW, kH);
+    };
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    kept.DrawRegions(list, frame());
+    EXPECT_TRUE(frame().empty());
+    const PixelRect cardPlace = Around(-300, 700, 400, 120);
+    for (float alpha : {0.6f, 0.2f, 0.0f}) {
+        SCOPED_TRACE(alpha);
+        group->SetAlpha(alpha);
+        const auto rects = frame();
+        ASSERT_FALSE(rects.empty());
+        for (const auto& r : rects) {
+            EXPECT_GE(r.x0, cardPlace.x0 - 2);
+            EXPECT_GE(r.y0, cardPlace.y0 - 2);
+            EXPECT_LE(r.x1, cardPlace.x1 + 2);
+            EXPECT_LE(r.y1, cardPlace.y1 + 2);
+        }
+        kept.DrawRegions(list, rects);
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+    }
+    // Gone for good: nothing more to draw.
+    EXPECT_TRUE(frame().empty());
+}
+
 TEST_F(DamageTest, ScreenWideChangesRedrawEverything) {
     Track();
     drawer.SetClearColor({0.1f, 0, 0, 1});
