@@ -157,3 +157,25 @@ void BM_RasteriseLabels(benchmark::State& state) {
 BENCHMARK(BM_RasteriseLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The board's entry in a 540 × 960 window: 100 balls of 50 pixels, each at its own fraction
+// of a pixel, drawn over an opaque frame, as every frame of their fall draws them.
+void BM_SoftRenderFallingBalls(benchmark::State& state) {
+    const auto ball = BallSprite();
+    DrawList list;
+    list.clear = {0.1f, 0.1f, 0.2f, 1};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 100; ++i) {
+        const float x = 14.0f + (i % 10) * 51, y = 294.0f + (i / 10) * 51 + (i % 7) * 0.37f;
+        const Vec2 pos[4] = {{x, y}, {x + 50, y}, {x + 50, y + 50}, {x, y + 50}};
+        list.AddQuad(ball->bitmap, pos, uv, Color::FromRgb(0x303030u + 0x1F2F4Fu * (i % 8)));
+    }
+    SoftRenderer renderer(540, 960);
+    renderer.SetMaxThreads(1);
+    renderer.Draw(list);
+    for (auto _ : state) {
+        renderer.DrawRegions(list, {{9, 289, 532, 812}});
+        benchmark::DoNotOptimize(renderer.Pixels().data());
+    }
+}
+BENCHMARK(BM_SoftRenderFallingBalls)->Unit(benchmark::kMillisecond);

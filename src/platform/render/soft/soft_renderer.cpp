@@ -193,6 +193,127 @@ inline std::uint8_t Round(float v) {
 #endif
 }
 
+// One pixel of a textured, flat-coloured triangle.
+[[gnu::always_inline]] inline void SampleBlend(const Texture& tex, F4 colour, F4 at,
+                                               std::uint8_t* px) {
+    F4 texel;
+    if (!Sample(tex, at, texel))
+        return;
+    const F4 value = texel * colour;
+    const float alpha = value[3] * (1.0f / 255.0f);
+    if (alpha <= 0)
+        return;
+    Blend(px, value, std::min(alpha, 1.0f));
+}
+
+#if defined(BB_RASTER_SSE2)
+// Four pixels of one row of a textured, flat-coloured triangle at once, one pixel per lane:
+// the same arithmetic in the same order as Sample, `texel * colour` and Blend, so the same
+// bytes. `sx`, `sy` are the pixels' texel positions (as `st` stepped to them), `px` the first
+// pixel. False (nothing written) when a pixel sits on a translucent one, which Blend does
+// per pixel.
+[[gnu::always_inline]] inline bool SampleBlend4(const Texture& tex, F4 colour, const float* sx,
+                                                const float* sy, std::uint8_t* px) {
+    constexpr float kFar = 1 << 22;
+    const __m128 far = _mm_set1_ps(kFar), nearSide = _mm_set1_ps(-kFar);
+    const __m128 x = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sx), nearSide), far);
+    const __m128 y = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sy), nearSide), far);
+    const __m128i tx0 = _mm_cvttps_epi32(x), ty0 = _mm_cvttps_epi32(y);
+    const __m128i fx = _mm_add_epi32(tx0, _mm_castps_si128(_mm_cmplt_ps(x, _mm_cvtepi32_ps(tx0))));
+    const __m128i fy = _mm_add_epi32(ty0, _mm_castps_si128(_mm_cmplt_ps(y, _mm_cvtepi32_ps(ty0))));
+    const __m128 tx = _mm_sub_ps(x, _mm_cvtepi32_ps(fx)), ty = _mm_sub_ps(y, _mm_cvtepi32_ps(fy));
+    alignas(16) std::int32_t ix[4], iy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ix), fx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(iy), fy);
+    const int w = tex.width, h = tex.height;
+    // One pixel's four texels, each in lane 0 of its own register.
+    struct Corners {
+        __m128i c00, c10, c01, c11;
+    };
+    const auto corners = [&](int k) {
+        const int x0 = std::clamp(ix[k], 0, w - 1), x1 = std::clamp(ix[k] + 1, 0, w - 1);
+        const int y0 = std::clamp(iy[k], 0, h - 1), y1 = std::clamp(iy[k] + 1, 0, h - 1);
+        const std::uint8_t* row0 = tex.pixels + static_cast<std::size_t>(y0) * w * 4;
+        const std::uint8_t* row1 = tex.pixels + static_cast<std::size_t>(y1) * w * 4;
+        const auto texel = [](const std::uint8_t* p) {
+            std::int32_t v;
+            std::memcpy(&v, p, 4);
+            return _mm_cvtsi32_si128(v);
+        };
+        return Corners{texel(row0 + x0 * 4), texel(row0 + x1 * 4), texel(row1 + x0 * 4),
+                       texel(row1 + x1 * 4)};
+    };
+    // Lanes joined in registers: four narrow stores read back as one wide load would stall.
+    const auto join = [](__m128i a, __m128i b, __m128i c, __m128i d) {
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+    };
+    const Corners p0 = corners(0), p1 = corners(1), p2 = corners(2), p3 = corners(3);
+    const __m128i t00 = join(p0.c00, p1.c00, p2.c00, p3.c00);
+    const __m128i t10 = join(p0.c10, p1.c10, p2.c10, p3.c10);
+    const __m128i t01 = join(p0.c01, p1.c01, p2.c01, p3.c01);
+    const __m128i t11 = join(p0.c11, p1.c11, p2.c11, p3.c11);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const auto channel = [byte](__m128i t, int shift) {
+        return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t, shift), byte));
+    };
+    const __m128i zero = _mm_setzero_si128();
+    // Lanes whose four texels are all fully transparent draw nothing.
+    const __m128i anyAlpha =
+        _mm_srli_epi32(_mm_or_si128(_mm_or_si128(t00, t10), _mm_or_si128(t01, t11)), 24);
+    __m128 draw =
+        _mm_castsi128_ps(_mm_xor_si128(_mm_cmpeq_epi32(anyAlpha, zero), _mm_set1_epi32(-1)));
+    if (_mm_movemask_ps(draw) == 0)
+        return true;
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 rx = _mm_sub_ps(one, tx), ry = _mm_sub_ps(one, ty);
+    const __m128 a00 = _mm_mul_ps(channel(t00, 24), _mm_mul_ps(rx, ry));
+    const __m128 a10 = _mm_mul_ps(channel(t10, 24), _mm_mul_ps(tx, ry));
+    const __m128 a01 = _mm_mul_ps(channel(t01, 24), _mm_mul_ps(rx, ty));
+    const __m128 a11 = _mm_mul_ps(channel(t11, 24), _mm_mul_ps(tx, ty));
+    const __m128 a = _mm_add_ps(_mm_add_ps(_mm_add_ps(a00, a10), a01), a11);
+    draw = _mm_and_ps(draw, _mm_cmpnle_ps(a, _mm_setzero_ps()));
+    const __m128 inv = _mm_div_ps(one, a);
+    __m128 value[3];
+    for (int c = 0; c < 3; ++c) {
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(channel(t00, 8 * c), a00),
+                                                            _mm_mul_ps(channel(t10, 8 * c), a10)),
+                                                 _mm_mul_ps(channel(t01, 8 * c), a01)),
+                                      _mm_mul_ps(channel(t11, 8 * c), a11));
+        value[c] = _mm_mul_ps(_mm_mul_ps(sum, inv), _mm_set1_ps(colour[c]));
+    }
+    __m128 alpha = _mm_mul_ps(_mm_mul_ps(a, _mm_set1_ps(colour[3])), _mm_set1_ps(1.0f / 255.0f));
+    draw = _mm_and_ps(draw, _mm_cmpnle_ps(alpha, _mm_setzero_ps()));
+    const int drawn = _mm_movemask_ps(draw);
+    if (drawn == 0)
+        return true;
+    alpha = _mm_min_ps(alpha, one);
+    const __m128 opaque = _mm_cmpge_ps(alpha, one);
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    // Blending onto a translucent pixel is rare (a translucent clear): left to Blend.
+    const __m128i underOpaque = _mm_cmpeq_epi32(_mm_srli_epi32(under, 24), byte);
+    if ((_mm_movemask_ps(_mm_andnot_ps(_mm_or_ps(opaque, _mm_castsi128_ps(underOpaque)), draw))) !=
+        0)
+        return false;
+    const __m128 keep = _mm_sub_ps(one, alpha);
+    __m128i out[3];
+    for (int c = 0; c < 3; ++c) {
+        const __m128 blended =
+            _mm_add_ps(_mm_mul_ps(value[c], alpha), _mm_mul_ps(channel(under, 8 * c), keep));
+        const __m128 v = _mm_or_ps(_mm_and_ps(opaque, value[c]), _mm_andnot_ps(opaque, blended));
+        out[c] = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    }
+    // Saturated to bytes as Store does, then interleaved back into pixels.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]),
+                                           _mm_packs_epi32(out[2], _mm_set1_epi32(255)));
+    const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
+    const __m128i pixels = _mm_unpacklo_epi8(pairs, _mm_srli_si128(pairs, 8));
+    const __m128i mask = _mm_castps_si128(draw);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                     _mm_or_si128(_mm_and_si128(mask, pixels), _mm_andnot_si128(mask, under)));
+    return true;
+}
+#endif
+
 // What one triangle's rows need: its edges and the steps of what they interpolate.
 struct Scan {
     Vec2 a, b, c;
@@ -241,6 +362,46 @@ void ScanRows(const Scan q, const Texture tex, std::uint8_t* target, int stride,
         }
         std::uint8_t* px = target + (static_cast<std::size_t>(y) * stride + x0) * 4;
         bool entered = false;
+#if defined(BB_RASTER_SSE2)
+        if constexpr (kTextured && kFlat) {
+            // The row's inside run, its texel positions gathered a chunk at a time and drawn
+            // four pixels a step.
+            constexpr int kChunk = 64;
+            alignas(16) float sx[kChunk], sy[kChunk];
+            std::uint8_t* run = px;
+            int n = 0;
+            const auto flush = [&] {
+                int k = 0;
+                for (; k + 4 <= n; k += 4) {
+                    if (SampleBlend4(tex, q.ca, sx + k, sy + k, run + k * 4))
+                        continue;
+                    for (int j = k; j < k + 4; ++j)
+                        SampleBlend(tex, q.ca, F4{sx[j], sy[j], 0, 0}, run + j * 4);
+                }
+                for (; k < n; ++k)
+                    SampleBlend(tex, q.ca, F4{sx[k], sy[k], 0, 0}, run + k * 4);
+                run += n * 4;
+                n = 0;
+            };
+            for (int x = x0; x < x1; ++x, px += 4, e += de) {
+                const F4 at = st;
+                st += dst;
+                if (Outside(e, notTopLeft)) {
+                    if (entered)
+                        break;
+                    continue;
+                }
+                if (!entered)
+                    run = px;
+                entered = true;
+                sx[n] = at[0], sy[n] = at[1];
+                if (++n == kChunk)
+                    flush();
+            }
+            flush();
+            continue;
+        }
+#endif
         for (int x = x0; x < x1; ++x, px += 4, e += de) {
             const F4 at = st;
             if (kTextured)
