@@ -346,6 +346,34 @@ TEST_F(DamageTest, StartingFromTheKeptBottomPiecesGivesTheBytesOfAFullRedraw) {
     }
 }
 
+TEST_F(DamageTest, ASmallPieceChangingUnderSteadyOnesStaysKeptAndGivesAFullRedrawsBytes) {
+    // A label counting up under the whole scene while a picture moves over the middle.
+    Node* counter = Place("counter", -450, 800, 40, 24);
+    Image* counterImage = counter->AddComponent<Image>();
+    counter->SetAsFirstSibling();
+    Node* top = Place("top", 0, 0, 300, 300);
+    top->AddComponent<Image>()->SetColor({0.9f, 0.2f, 0.2f, 0.7f});
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    for (int i = 0; i < 4; ++i)
+        kept.DrawRegionsOverKept(list, Track(), damage.Pieces());
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        counterImage->SetColor({0.1f * static_cast<float>(i), 1, 0.5f, 0.8f});
+        top->SetAnchoredPosition({i % 2 ? 20.0f : -20.0f, 5.0f * static_cast<float>(i)});
+        kept.DrawRegionsOverKept(list, Track(), damage.Pieces());
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        // The counter and the steady boxes and strip over it; not the moving top.
+        EXPECT_GT(kept.KeptPieceCount(), 1u);
+        EXPECT_LT(kept.KeptPieceCount(), damage.Pieces().size());
+    }
+    // Once it stops, it is kept as any other.
+    for (int i = 0; i < 3; ++i)
+        kept.DrawRegionsOverKept(list, Track(), damage.Pieces());
+    fresh.Draw(list);
+    EXPECT_TRUE(kept.Pixels() == fresh.Pixels());
+}
+
 TEST(MergeRects, OverlapsJoinAndTheCountStaysBounded) {
     const PixelRect screen{0, 0, 1000, 1000};
     EXPECT_EQ(MergeRects({{0, 0, 10, 10}, {5, 5, 20, 20}, {50, 50, 60, 60}}, 8, screen),

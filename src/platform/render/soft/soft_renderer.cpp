@@ -502,13 +502,45 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
     DrawPass(list, regions, {{0, 0}, {list.batches.size(), 0}, _pixels.data(), true});
 }
 
+std::size_t SoftRenderer::PiecesToKeep(const std::vector<DrawPiece>& pieces,
+                                       const std::vector<PixelRect>& regions) {
+    const auto inRegions = [&regions](const PixelRect& r) {
+        long long area = 0;
+        for (const PixelRect& region : regions) {
+            const PixelRect both{std::max(r.x0, region.x0), std::max(r.y0, region.y0),
+                                 std::min(r.x1, region.x1), std::min(r.y1, region.y1)};
+            area += both.Area();
+        }
+        return area;
+    };
+    // A piece that changed may still go into the kept frame, which is then drawn again where
+    // it was and is (under it lie a few layers, each drawn there again), when the steady
+    // pieces above it spare the regions more than that: a counting label under a board keeps
+    // the board kept. A run of moving pieces with nothing steady above them is not kept.
+    constexpr long long kLayersUnderAChange = 4;
+    std::size_t keep = 0;
+    long long cost = 0, saved = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].unchangedFor < kKeepAfter) {
+            // Its old bounds are where it changed too; its new ones stand for both.
+            cost += kLayersUnderAChange * 2 * pieces[i].bounds.Area();
+            continue;
+        }
+        saved += inRegions(pieces[i].bounds);
+        if (saved >= cost) {
+            keep = i + 1;
+            cost = saved = 0;
+        }
+    }
+    // Past the last steady piece nothing more is kept.
+    return keep;
+}
+
 void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<PixelRect>& regions,
                                        const std::vector<DrawPiece>& pieces) {
     if (regions.empty())
         return;
-    std::size_t keep = 0;
-    while (keep < pieces.size() && pieces[keep].unchangedFor >= kKeepAfter)
-        ++keep;
+    const std::size_t keep = PiecesToKeep(pieces, regions);
     if (keep == 0) {
         _keptValid = false;
         DrawRegions(list, regions);
@@ -521,28 +553,36 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         _kept.resize(_pixels.size());
         DrawPass(list, {screen}, {{0, 0}, keptEnd, _kept.data(), true});
     } else {
-        // The kept frame shows the pieces kept last time; bring it to the first `keep` now.
-        std::size_t same = 0;
+        // The kept frame shows the pieces kept last time; bring it to the first `keep` now:
+        // drawn again wherever a piece changed, came or went, or, when the only news is more
+        // pieces on top, those drawn over it.
         const std::size_t before = _keptPieces.size();
-        while (same < before && same < keep && pieces[same].key == _keptPieces[same].key &&
-               pieces[same].hash == _keptPieces[same].hash &&
-               pieces[same].bounds == _keptPieces[same].bounds)
-            ++same;
-        if (same == before && keep > before && before > 0) {
-            // Only more pieces on top: draw them over it.
-            const DrawPiece& last = pieces[before - 1];
-            DrawPass(list, {screen},
-                     {CutAt(list, last.endBatch, last.endVertex), keptEnd, _kept.data(), false});
-        } else if (same < before || same < keep) {
-            // Where the pieces that went or came were, the kept frame is drawn again.
-            std::vector<PixelRect> changed;
-            for (std::size_t i = same; i < before; ++i)
+        std::size_t common = 0;
+        while (common < before && common < keep && pieces[common].key == _keptPieces[common].key)
+            ++common;
+        std::vector<PixelRect> changed;
+        for (std::size_t i = 0; i < common; ++i) {
+            if (pieces[i].hash != _keptPieces[i].hash ||
+                !(pieces[i].bounds == _keptPieces[i].bounds)) {
                 changed.push_back(_keptPieces[i].bounds);
-            for (std::size_t i = same; i < keep; ++i)
                 changed.push_back(pieces[i].bounds);
-            DrawPass(list, MergeRects(std::move(changed), DamageTracker::kMaxRects, screen),
-                     {{0, 0}, keptEnd, _kept.data(), true});
+            }
         }
+        for (std::size_t i = common; i < before; ++i)
+            changed.push_back(_keptPieces[i].bounds);
+        const bool onTop = common == before && keep > before && before > 0;
+        if (!onTop) {
+            for (std::size_t i = common; i < keep; ++i)
+                changed.push_back(pieces[i].bounds);
+        }
+        const Cut redrawEnd =
+            onTop ? CutAt(list, pieces[before - 1].endBatch, pieces[before - 1].endVertex)
+                  : keptEnd;
+        changed = MergeRects(std::move(changed), DamageTracker::kMaxRects, screen);
+        if (!changed.empty())
+            DrawPass(list, changed, {{0, 0}, redrawEnd, _kept.data(), true});
+        if (onTop)
+            DrawPass(list, {screen}, {redrawEnd, keptEnd, _kept.data(), false});
     }
     _keptPieces.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(keep));
     _keptValid = true;

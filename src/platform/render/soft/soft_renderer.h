@@ -33,7 +33,8 @@ class SoftRenderer final : public Renderer {
     // for `list`) that have stayed the same for a few frames at the bottom of the drawing
     // order (a background, a board under moving balls) are kept drawn in a frame of their
     // own; a region then starts as a copy of that and only the pieces above it are drawn.
-    // The same bytes as DrawRegions.
+    // A small piece that changes among them (a counting label) stays kept, the kept frame
+    // drawn again where it is. The same bytes as DrawRegions.
     void DrawRegionsOverKept(const DrawList& list, const std::vector<PixelRect>& regions,
                              const std::vector<DrawPiece>& pieces);
     // How many bottom pieces the last DrawRegionsOverKept kept.
@@ -61,6 +62,10 @@ class SoftRenderer final : public Renderer {
     };
     // `box` narrowed to `rect` (pixels); a zero-size rect leaves it as it is.
     static ClipBox Clipped(const ClipBox& box, const Rect& rect);
+    // How many bottom pieces to keep drawn for `regions`: the steady ones, and pieces that
+    // changed where the steady ones above them spare more than drawing the change twice.
+    static std::size_t PiecesToKeep(const std::vector<DrawPiece>& pieces,
+                                    const std::vector<PixelRect>& regions);
     // Where the triangles of the vertices before `vertex` of batch `batch` end.
     static Cut CutAt(const DrawList& list, std::size_t batch, std::size_t vertex);
     void Fill(std::uint8_t* target, Color color, const ClipBox& area);
