@@ -452,6 +452,7 @@ void SoftRenderer::Resize(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
     _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    _keptValid = false;
 }
 
 void SoftRenderer::Fill(std::uint8_t* target, Color color, const ClipBox& area) {
@@ -503,7 +504,8 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
 }
 
 std::size_t SoftRenderer::PiecesToKeep(const std::vector<DrawPiece>& pieces,
-                                       const std::vector<PixelRect>& regions) {
+                                       const std::vector<PixelRect>& regions, std::size_t lastKept,
+                                       long long screenArea) {
     const auto inRegions = [&regions](const PixelRect& r) {
         long long area = 0;
         for (const PixelRect& region : regions) {
@@ -513,26 +515,40 @@ std::size_t SoftRenderer::PiecesToKeep(const std::vector<DrawPiece>& pieces,
         }
         return area;
     };
-    // A piece that changed may still go into the kept frame, which is then drawn again where
-    // it was and is (under it lie a few layers, each drawn there again), when the steady
-    // pieces above it spare the regions more than that: a counting label under a board keeps
-    // the board kept. A run of moving pieces with nothing steady above them is not kept.
+    // Costs in pixels drawn. A piece that changed may still go into the kept frame, which is
+    // then drawn again where it was and is, a few layers deep; the pieces above the kept ones
+    // are drawn in the regions. A counting label under a board so keeps the board kept, while
+    // a run of moving pieces with nothing steady above them is not kept.
     constexpr long long kLayersUnderAChange = 4;
-    std::size_t keep = 0;
-    long long cost = 0, saved = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].unchangedFor < kKeepAfter) {
-            // Its old bounds are where it changed too; its new ones stand for both.
-            cost += kLayersUnderAChange * 2 * pieces[i].bounds.Area();
-            continue;
-        }
-        saved += inRegions(pieces[i].bounds);
-        if (saved >= cost) {
-            keep = i + 1;
-            cost = saved = 0;
-        }
+    const std::size_t n = pieces.size();
+    std::vector<long long> under(n + 1, 0), above(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Its old bounds are where it changed too; its new ones stand for both.
+        const bool moving = pieces[i].unchangedFor < kKeepAfter;
+        under[i + 1] = under[i] + (moving ? kLayersUnderAChange * 2 * pieces[i].bounds.Area() : 0);
     }
-    // Past the last steady piece nothing more is kept.
+    for (std::size_t i = n; i-- > 0;)
+        above[i] = above[i + 1] + inRegions(pieces[i].bounds);
+    const auto cost = [&](std::size_t keep) { return under[keep] + above[keep]; };
+    // The cheapest end after a steady piece, found going up: each stretch is taken when the
+    // steady pieces in it spare more than its changes cost.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pieces[i].unchangedFor >= kKeepAfter && cost(i + 1) <= cost(keep))
+            keep = i + 1;
+    }
+    // Moving the kept frame's end draws it again under every piece between the two ends (most
+    // of the screen, often): the last end stays while it costs little more than that spread
+    // over a few frames.
+    if (lastKept > 0 && lastKept <= n && lastKept != keep) {
+        long long between = 0;
+        for (std::size_t i = std::min(keep, lastKept); i < std::max(keep, lastKept); ++i)
+            between += pieces[i].bounds.Area();
+        constexpr long long kFramesToRepay = 16;
+        const long long move = 2 * std::min(between, screenArea);
+        if (cost(lastKept) <= cost(keep) + move / kFramesToRepay)
+            keep = lastKept;
+    }
     return keep;
 }
 
@@ -540,10 +556,27 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
                                        const std::vector<DrawPiece>& pieces) {
     if (regions.empty())
         return;
-    const std::size_t keep = PiecesToKeep(pieces, regions);
+    // Where the kept frame ended, when it is of this list's kind and its last piece is still
+    // in place.
+    std::size_t lastKept = 0;
+    if (_keptValid && list.clear == _keptClear && list.clip == _keptClip && !_keptPieces.empty() &&
+        _keptPieces.size() <= pieces.size() &&
+        pieces[_keptPieces.size() - 1].key == _keptPieces.back().key)
+        lastKept = _keptPieces.size();
+    const std::size_t keep = PiecesToKeep(pieces, regions, lastKept, 1LL * _width * _height);
+    _keptUsed = keep;
     if (keep == 0) {
-        _keptValid = false;
         DrawRegions(list, regions);
+        // A whole frame is a kept frame of all its pieces: when they settle, it is brought to
+        // the ones kept by drawing it again only where the others are, not redrawn whole. A
+        // kept frame made earlier stays what it is, to be brought up to date the same way.
+        if (regions.size() == 1 && regions.front() == PixelRect{0, 0, _width, _height}) {
+            _kept = _pixels;
+            _keptPieces = pieces;
+            _keptValid = true;
+            _keptClear = list.clear;
+            _keptClip = list.clip;
+        }
         return;
     }
     const PixelRect screen{0, 0, _width, _height};

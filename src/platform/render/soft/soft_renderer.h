@@ -38,7 +38,7 @@ class SoftRenderer final : public Renderer {
     void DrawRegionsOverKept(const DrawList& list, const std::vector<PixelRect>& regions,
                              const std::vector<DrawPiece>& pieces);
     // How many bottom pieces the last DrawRegionsOverKept kept.
-    std::size_t KeptPieceCount() const { return _keptValid ? _keptPieces.size() : 0; }
+    std::size_t KeptPieceCount() const { return _keptUsed; }
     // Frames a piece must have stayed the same before it is kept.
     static constexpr std::uint32_t kKeepAfter = 2;
     std::shared_ptr<Bitmap> Capture() override;
@@ -63,9 +63,11 @@ class SoftRenderer final : public Renderer {
     // `box` narrowed to `rect` (pixels); a zero-size rect leaves it as it is.
     static ClipBox Clipped(const ClipBox& box, const Rect& rect);
     // How many bottom pieces to keep drawn for `regions`: the steady ones, and pieces that
-    // changed where the steady ones above them spare more than drawing the change twice.
+    // changed where the steady ones above them spare more than drawing the change twice;
+    // `lastKept` (0: none) when ending there again is about as cheap as moving the end.
     static std::size_t PiecesToKeep(const std::vector<DrawPiece>& pieces,
-                                    const std::vector<PixelRect>& regions);
+                                    const std::vector<PixelRect>& regions, std::size_t lastKept,
+                                    long long screenArea);
     // Where the triangles of the vertices before `vertex` of batch `batch` end.
     static Cut CutAt(const DrawList& list, std::size_t batch, std::size_t vertex);
     void Fill(std::uint8_t* target, Color color, const ClipBox& area);
@@ -87,6 +89,7 @@ class SoftRenderer final : public Renderer {
     std::vector<std::uint8_t> _kept;
     std::vector<DrawPiece> _keptPieces;
     bool _keptValid = false;
+    std::size_t _keptUsed = 0;  // pieces the last DrawRegionsOverKept started its regions from
     Color _keptClear;
     Rect _keptClip;
 };
