@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: scripts/web.sh packages|deps|check|build|publish|serve|test
+# The web build: scripts/web.sh packages|deps|check|build|publish|serve|test|bench
 #   packages  installs only what needs root, each one when it is missing: Debian's emscripten and
 #          the tools below, deb-src lines for the libraries' source packages, chromium, and node
 #          and npm where the machine has none (root can run this once for a user without sudo).
@@ -24,6 +24,8 @@
 #          build/web/site, for the test.)
 #   serve  serves the development page on 127.0.0.1 (port: the argument, else 8080), gzipped;
 #          `serve --player [port]` serves build/web/site.
+#   bench  measures the published players' page in chromium (bench/web/page_load.mjs): bytes
+#          and first drawn frame on a first visit and a reload, and the first frame on Slow 3G.
 #   test   plays the development page in chromium ($BB_CHROMIUM, else chromium on PATH, else
 #          Debian's, installed here), driven by puppeteer-core at the version tests/web pins
 #          (installed with the machine's npm into a cache folder outside the clone), with an
@@ -478,6 +480,16 @@ case $cmd in
     install_browser_test
     NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/browser_test.mjs" "$page_dir" "$@"
     NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/tests/web/player_page_test.mjs" "$site_dir" "$page_dir" ;;
+  bench)
+    # The players' page as published: bytes and first drawn frame, cold and on reload, and
+    # the first frame on DevTools' Slow 3G (bench/web/page_load.mjs).
+    site=$root/build/web-player/site
+    if [ ! -f "$site/index.html" ]; then
+      log "no published page in $site: run scripts/web.sh publish first"
+      exit 1
+    fi
+    install_browser_test
+    NODE_OPTIONS= BB_NODE_MODULES=$node_modules node "$root/bench/web/page_load.mjs" "$site" "$@" ;;
   packages)
     install_toolchain
     enable_sources
@@ -506,6 +518,6 @@ case $cmd in
     cmake --build "$web_dir" -j "$jobs" --target ballbloom_player
     log "the players' page is in $web_dir/site" ;;
   *)
-    echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]" >&2
+    echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]|bench [--runs N] [--no-slow3g]" >&2
     exit 2 ;;
 esac
