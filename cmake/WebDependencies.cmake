@@ -1,5 +1,6 @@
 # The browser build (emscripten). scripts/web.sh builds the libraries into a prefix of their
 # own and points CMAKE_FIND_ROOT_PATH at it; OpenAL is emscripten's own, over Web Audio.
+set(BB_WEB_PREFIX "" CACHE PATH "The library prefix this build was configured against")
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)

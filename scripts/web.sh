@@ -43,7 +43,7 @@ cmd=${1:-build}
 shift || true
 
 # Bump when the way the prefix is built changes, so that an old prefix is not reused.
-recipe=4
+recipe=5
 jobs=${BB_WEB_JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ballbloom-web
 # Source packages of the libraries in the prefix, in build order.
@@ -56,6 +56,14 @@ export NODE_PATH=/usr/share/nodejs
 export NODE_OPTIONS="${NODE_OPTIONS:+$NODE_OPTIONS }--no-experimental-fetch"
 
 log() { echo "web: $*" >&2; }
+
+# C++ exceptions as WebAssembly's own (every browser the page runs in has them): smaller and
+# quicker than emscripten's JavaScript ones, which route each call that may throw through
+# JavaScript. Every C++ object of the page, the prefix's included, must use the same.
+web_exceptions=-fwasm-exceptions
+# The game's code is optimised for size: the page's download is most of its start on a phone.
+# (The libraries keep -O3: their decoders run before the first frame.)
+web_optimize=-Oz
 
 source "$root/scripts/lib/packages.sh"
 pkg_log_prefix=web
@@ -161,7 +169,7 @@ em_cmake() {
     -DCMAKE_PREFIX_PATH="$prefix_tmp" \
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
-    -DCMAKE_CXX_FLAGS="-fexceptions" \
+    -DCMAKE_CXX_FLAGS="$web_exceptions" \
     "$@" >"$bld.configure.log" 2>&1 || {
     tail -n 40 "$bld.configure.log" >&2
     return 1
@@ -217,16 +225,29 @@ build_one() {
         -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DHAVE_SIZE_T=TRUE -DSIZE_T=4 \
         -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 ;;
     freetype)
+      # The page's one face is TrueType: only the modules it takes are registered, so the
+      # linker leaves out the other font formats and renderers (about 300 KB of wasm).
+      cat >"$dir/include/freetype/config/ftmodule.h" <<'END'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+END
       em_cmake "$dir" "$bld" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON ;;
     libsdl2)
+      # No joystick, haptic or sensor input in the game, and no YUV or RLE surfaces.
       em_cmake "$dir" "$bld" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-        -DSDL_TESTS=OFF ;;
+        -DSDL_TESTS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
+        -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" ;;
     libsdl2-image)
       em_cmake "$dir" "$bld" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
         -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
-        -DSDL2IMAGE_JXL=OFF ;;
+        -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+        -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF ;;
     libsdl2-ttf)
       em_cmake "$dir" "$bld" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF ;;
@@ -258,7 +279,7 @@ build_one() {
       # as libimgui-dev ships it, and compiled by the game's build.
       (cd "$dir" && mkdir -p "$bld" &&
         for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo misc/cpp/imgui_stdlib; do
-          em++ -O2 -fexceptions -I. -c "$f.cpp" -o "$bld/$(basename "$f").o" || exit 1
+          em++ -O2 $web_exceptions -I. -c "$f.cpp" -o "$bld/$(basename "$f").o" || exit 1
         done &&
         emar rcs "$bld/libimgui.a" "$bld"/*.o &&
         install -d "$prefix_tmp/include/imgui/backends" "$prefix_tmp/lib" \
@@ -328,7 +349,7 @@ int main(int argc, char** argv) {
 }
 END
   local lib=$prefix_tmp/lib out
-  if ! out=$(em++ -O1 -fexceptions -I"$prefix_tmp/include" "$dir/check.cpp" -o "$dir/check.js" \
+  if ! out=$(em++ -O1 $web_exceptions -I"$prefix_tmp/include" "$dir/check.cpp" -o "$dir/check.js" \
     -sNODERAWFS=1 "$lib/libSDL2_ttf.a" "$lib/libfreetype.a" "$lib/libSDL2_image.a" \
     "$lib/libpng16.a" "$lib/libjpeg.a" "$lib/libz.a" "$lib/libvorbisfile.a" "$lib/libvorbis.a" "$lib/libogg.a" \
     "$lib/libSDL2.a" 2>&1 &&
@@ -413,13 +434,22 @@ ensure_prefix() {
 # Configures build/web (or $web_dir) for the browser against the prefix.
 web_dir=$root/build/web
 configure_web() {
+  # A build configured against another prefix has found its libraries there (cached paths):
+  # it starts again from a fresh cache.
+  if [ -f "$web_dir/CMakeCache.txt" ] &&
+    ! grep -qxF "BB_WEB_PREFIX:PATH=$prefix" "$web_dir/CMakeCache.txt"; then
+    log "$web_dir was configured against other libraries: configuring it afresh"
+    rm -f "$web_dir/CMakeCache.txt"
+  fi
   emcmake cmake -S "$root" -B "$web_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" \
+    -DBB_WEB_PREFIX:PATH="$prefix" \
     -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fexceptions" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sMINIFY_HTML=0" "$@"
+    -DCMAKE_CXX_FLAGS="$web_exceptions" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$web_optimize -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS="$web_exceptions -sMINIFY_HTML=0" "$@"
 }
 
 page_dir=$root/build/web/src/app
