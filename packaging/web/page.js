@@ -1,9 +1,61 @@
-// Runs inside the game's JavaScript before it starts: where the assets are, the wasm download
-// with progress for the loading bar, the start-up times and the frame costs. (The development
+// Runs inside the game's JavaScript before it starts: where the assets are and their second
+// package's download, the wasm download with progress for the loading bar, the start-up times
+// and the frame costs. (The development
 // page's automation entry is script.js.)
 Module["preRun"] = (Module["preRun"] || []).concat([function () {
   ENV["BB_ASSET_DIR"] = "/assets";
+  ballbloomLoadAssets();
 }]);
+
+// The assets past the loading screen's come in a package of their own (asset_package.js says
+// which bytes are which file), asked for once the wasm and the first package are in, so that
+// it never slows what the first frame needs; the game's loading screen follows it
+// (Module.ballbloomAssets) and waits until it is unpacked into the file system.
+Module["ballbloomAssets"] = { loaded: 0, total: 0, arrived: false };
+function ballbloomLoadAssets() {
+  var state = Module["ballbloomAssets"], pkg = Module["ballbloomAssetPackage"];
+  if (!pkg) {
+    state.arrived = true;
+    if (Module["ballbloomAssetsArrived"]) Module["ballbloomAssetsArrived"]();
+    return;
+  }
+  state.total = pkg.size;
+  var name = Module["locateFile"] ? Module["locateFile"](pkg.name, "") : pkg.name;
+  fetch(name).then(function (response) {
+    if (!response.ok) throw new Error(name + ": HTTP " + response.status);
+    if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+    var reader = response.body.getReader(), chunks = [], loaded = 0;
+    function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var bytes = new Uint8Array(loaded), at = 0;
+          chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+          return bytes;
+        }
+        chunks.push(step.value);
+        loaded += step.value.length;
+        state.loaded = loaded;
+        return pump();
+      });
+    }
+    return pump();
+  }).then(function (bytes) {
+    if (bytes.length !== pkg.size)
+      throw new Error(name + ": " + bytes.length + " bytes, expected " + pkg.size);
+    pkg.files.forEach(function (f) {
+      var path = f[0], dir = path.substring(0, path.lastIndexOf("/"));
+      FS.mkdirTree(dir);
+      FS.writeFile(path, bytes.subarray(f[1], f[2]), { canOwn: true });
+    });
+    state.loaded = state.total;
+    state.arrived = true;
+    if (Module["ballbloomAssetsArrived"]) Module["ballbloomAssetsArrived"]();
+  }).catch(function (e) {
+    // The loading screen stays; the page says the download failed and offers to retry.
+    if (Module["ballbloomFailed"]) Module["ballbloomFailed"](String(e), true);
+    else console.error("The game's assets could not be loaded: " + e);
+  });
+}
 
 // Milliseconds from the navigation: the first frame drawn, the main view, the first frame the
 // board can be played.

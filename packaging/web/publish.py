@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Lays out the players' web page for publishing: publish.py BUILT_DIR ASSETS_DIR OUT_DIR
 
-BUILT_DIR holds what the link wrote (ballbloom.html, .js, .wasm, .data); OUT_DIR is emptied
-and gets:
+BUILT_DIR holds what the link wrote (ballbloom.html, .js, .wasm, .data, ballbloom-assets.data);
+OUT_DIR is emptied and gets:
   index.html              the page (served with revalidation: it names everything else)
   ballbloom.<hash>.js ...  the game's files named by their contents, so a server may let the
                           browser keep them for good (long-lived, immutable caching)
@@ -18,7 +18,7 @@ import re
 import shutil
 import sys
 
-GAME_FILES = ["ballbloom.js", "ballbloom.wasm", "ballbloom.data"]
+GAME_FILES = ["ballbloom.js", "ballbloom.wasm", "ballbloom.data", "ballbloom-assets.data"]
 ICON_SIZES = [128, 256, 512]
 
 
@@ -90,8 +90,8 @@ def main():
     if marker not in page or 'src="ballbloom.js"' in page:
         sys.exit("publish: the page does not look like the game's shell")
     page = page.replace(marker, head)
-    # Kept by the service worker once the game runs: by then the browser holds every file, so
-    # keeping them downloads nothing twice.
+    # Kept by the service worker once the game's files have all arrived: by then the browser
+    # holds every one, so keeping them downloads nothing twice.
     page = page.replace("</body>", SW_REGISTRATION + "</body>")
     put("index.html", page.encode("utf-8"))
 
@@ -103,12 +103,13 @@ def main():
 
 
 SW_REGISTRATION = """<script>
-  // Once the game runs, the service worker keeps the page's files for the next visits.
+  // Once every file of the game has arrived, the service worker keeps them for the next
+  // visits (from the browser's cache: earlier, it would download what is still coming twice).
   (function () {
     if (!("serviceWorker" in navigator)) return;
-    var started = Module.ballbloomStarted;
-    Module.ballbloomStarted = function () {
-      started();
+    var arrived = Module.ballbloomAssetsArrived;
+    Module.ballbloomAssetsArrived = function () {
+      if (arrived) arrived();
       navigator.serviceWorker.register("sw.js").catch(function (e) {
         console.log("page: no service worker: " + e);
       });

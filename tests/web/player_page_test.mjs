@@ -4,13 +4,15 @@
 // The players' page has no automation, so the development page (same seed, same screen) first
 // says where the guide's play button, the board's cells and the settings' buttons are on the
 // canvas. Then, in a fresh profile: the first visit's wasm download breaks off, then the retry's
-// data package; each time the page says so, and the second retry loads the game (the loading bar
+// first data package, then the next retry's assets' package (the game's loading screen showing
+// by then); each time the page says so, and the third retry loads the game (the loading bar
 // showing its percentage). Level 1 is played through with real presses (every cell in turn, as
 // an impatient player would) until the log starts level 2; once the service worker keeps the
 // files, a reload shows what a second visit downloads; then the server is stopped and the network
 // cut (DevTools offline), and a reload starts the game from the cache at the saved level, a press
 // clears a group again, and the settings' 开源许可 line opens the licences page in a new tab.
-// Prints the figures as JSON; with SHOT_DIR, also writes player_failed.png (the broken download)
+// Prints the figures as JSON; with SHOT_DIR, also writes player_failed_data.png and
+// player_failed_assets.png (the broken downloads)
 // and player_offline.png there.
 import { evaluate, launch, serve, sleep, waitFor } from "./harness.mjs";
 
@@ -106,20 +108,21 @@ try {
     });
   });
 
-  // The first visit: the wasm's download breaks off, then on the retry the data package's; each
-  // time the page says so and offers to retry, and the second retry loads the game.
+  // The first visit: the wasm's download breaks off, then on the retry the first data
+  // package's, then the assets' package's (which comes while the game's loading screen shows);
+  // each time the page says so and offers to retry, and the third retry loads the game.
   await page.setRequestInterception(true);
   let breaking = null, broken = [];
   const breakOff = (r) => {
-    const m = /ballbloom\.[0-9a-f]{12}\.(wasm|data)$/.exec(r.url());
-    if (m && m[1] === breaking) {
+    const m = /ballbloom(-assets)?\.[0-9a-f]{12}\.(wasm|data)$/.exec(r.url());
+    if (m && (m[1] ? "assets" : m[2]) === breaking) {
       broken.push(breaking);
       breaking = null;
       r.abort("connectionreset");
     } else r.continue();
   };
   page.on("request", breakOff);
-  for (const part of ["wasm", "data"]) {
+  for (const part of ["wasm", "data", "assets"]) {
     breaking = part;
     if (part === "wasm") await page.goto(`${site.base}?seed=7`, { waitUntil: "load" });
     else await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#retry")]);
@@ -131,9 +134,9 @@ try {
     }, undefined, 20000);
     if (failed.status !== "加载失败，请检查网络后重试" || failed.retry !== "重试")
       fail(`the broken ${part}: the page says ${JSON.stringify(failed)}`);
-    if (shotDir && part === "data") await page.screenshot({ path: `${shotDir}/player_failed.png` });
+    if (shotDir && part !== "wasm") await page.screenshot({ path: `${shotDir}/player_failed_${part}.png` });
   }
-  if (broken.join() !== "wasm,data") fail(`the downloads broken off: ${broken}`);
+  if (broken.join() !== "wasm,data,assets") fail(`the downloads broken off: ${broken}`);
   // No automation on the players' page.
   if (await evaluate(page, () => typeof Module.ballbloomScript !== "undefined"))
     fail("the players' page has Module.ballbloomScript");

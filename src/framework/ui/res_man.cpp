@@ -4,15 +4,30 @@
 
 #include "framework/core/singleton_component.h"
 #include "framework/ui/ui_binder.h"
+#include "platform/assets/asset_arrival.h"
 #include "platform/assets/asset_store.h"
 
 namespace bb {
 
 namespace {
 
+// The loading bar's part for the download, when the page has to wait for one.
+constexpr float kDownloadShare = 0.9f;
+
 Routine PreloadRoutine(std::function<void()> callback, std::function<void(float)> onLoading) {
     ResMan& res = ResMan::Instance();
     res.maps.clear();  // earlier maps are dropped, not released
+    // In the page the maps' files may still be downloading: the bar follows the download
+    // first (most of the wait on a slow network), then the keys.
+    const float downloadShare = AssetsArrived() ? 0.0f : kDownloadShare;
+    float shown = -1.0f;
+    while (!AssetsArrived()) {
+        const float share = downloadShare * AssetsArrivedShare();
+        if (onLoading && share != shown)
+            onLoading(share);
+        shown = share;
+        co_await WaitNextFrame();
+    }
     const float total = static_cast<float>(ResMan::preloadKeys.size());
     int done = 0;
     for (const std::string& key : ResMan::preloadKeys) {
@@ -27,7 +42,7 @@ Routine PreloadRoutine(std::function<void()> callback, std::function<void(float)
         }
         ++done;
         if (onLoading)
-            onLoading(static_cast<float>(done) / total);
+            onLoading(downloadShare + (1.0f - downloadShare) * static_cast<float>(done) / total);
     }
     if (onLoading)
         onLoading(1.0f);
