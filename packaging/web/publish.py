@@ -79,9 +79,17 @@ def main():
     with open(os.path.join(built, "ballbloom.html"), encoding="utf-8") as f:
         page = f.read()
     page = page.replace('src="ballbloom.js"', f'src="{names["ballbloom.js"]}"')
-    page = page.replace('href="favicon.png"', f'href="{names["icon-128.png"]}"')
+    # One icon for the tab and the loading screen: one download before the game.
+    page = page.replace('href="favicon.png"', f'href="{names["icon-256.png"]}"')
     page = page.replace('src="favicon.png"', f'src="{names["icon-256.png"]}"')
+    # What the first frame needs is asked for with the page, not once the game's script has
+    # arrived and run (a round trip saved: seconds on a slow mobile network). The game's own
+    # requests (fetch, XMLHttpRequest) take these answers.
+    preloads = "".join(
+        f'<link rel="preload" href="{names[n]}" as="fetch" crossorigin>\n'
+        for n in ["ballbloom.wasm", "ballbloom.data"])
     head = (
+        preloads +
         f'<link rel="manifest" href="{names["manifest.webmanifest"]}">\n'
         f'<link rel="apple-touch-icon" href="{names["icon-256.png"]}">\n'
         f"<script>var ballbloomFiles = {json.dumps(names, sort_keys=True)};</script>"
