@@ -25,7 +25,7 @@ class Published(unittest.TestCase):
         with open(SHELL, encoding="utf-8") as f:
             page = f.read().replace("{{{ SCRIPT }}}", '<script async type="text/javascript" src="ballbloom.js"></script>')
         self.put(self.built, "ballbloom.html", page.encode("utf-8"))
-        for name in ["ballbloom.js", "ballbloom.wasm", "ballbloom.data"]:
+        for name in ["ballbloom.js", "ballbloom.wasm", "ballbloom.data", "ballbloom-assets.data"]:
             self.put(self.built, name, name.encode() * 10)
         for size in [128, 256, 512]:
             self.put(os.path.join(self.assets, "icon"), f"ballbloom_{size}.png", b"png%d" % size)
@@ -56,7 +56,8 @@ class Published(unittest.TestCase):
         site = self.publish()
         files = sorted(os.listdir(site))
         hashed = [f for f in files if re.search(r"\.[0-9a-f]{12}\.[a-z]+$", f)]
-        self.assertEqual(len(hashed), 7, files)  # js, wasm, data, three icons, the manifest
+        # js, wasm, the two data packages, three icons, the manifest
+        self.assertEqual(len(hashed), 8, files)
         self.assertEqual(sorted(set(files) - set(hashed)),
                          ["index.html", "licences.html", "page.css", "sw.js"])
         index = self.read(site, "index.html")
@@ -64,10 +65,16 @@ class Published(unittest.TestCase):
             self.assertNotIn(plain, index.replace('"ballbloom.js":', ""))
         files_map = json.loads(re.search(r"var ballbloomFiles = (\{.*?\});", index).group(1))
         self.assertEqual(sorted(files_map.values()), sorted(hashed))
-        # The script, the icons and the manifest are named by the page itself.
+        # The script, the icon and the manifest are named by the page itself.
         markup = index.replace(re.search(r"var ballbloomFiles = \{.*?\};", index).group(0), "")
-        for plain in ["ballbloom.js", "icon-128.png", "icon-256.png", "manifest.webmanifest"]:
+        for plain in ["ballbloom.js", "icon-256.png", "manifest.webmanifest"]:
             self.assertIn(f'"{files_map[plain]}"', markup, plain)
+        # What the first frame needs is asked for by the page's head; the assets' package,
+        # which the game asks for once it starts, is not.
+        head = index[: index.index("</head>")]
+        for plain in ["ballbloom.wasm", "ballbloom.data"]:
+            self.assertIn(f'<link rel="preload" href="{files_map[plain]}" as="fetch" crossorigin>', head)
+        self.assertNotIn(files_map["ballbloom-assets.data"], markup)
         worker = self.read(site, "sw.js")
         kept = json.loads(re.search(r"const FILES = (\[.*?\]);", worker, re.S).group(1))
         self.assertEqual(sorted(kept), sorted(["./", "licences.html", "page.css"] + hashed))
