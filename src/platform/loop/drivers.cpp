@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kTimeTolerance = 1e-9;
 
-RealtimeDriver::Timing SystemTiming() {
+}  // namespace
+
+RealtimeDriver::Timing RealtimeDriver::SystemTiming() {
     return {
         [] {
             using namespace std::chrono;
@@ -26,8 +28,6 @@ RealtimeDriver::Timing SystemTiming() {
         [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); },
     };
 }
-
-}  // namespace
 
 void HeadlessDriver::RunFrames(std::int64_t n) {
     FrameLoop& loop = FrameLoop::Instance();

@@ -40,6 +40,8 @@ class RealtimeDriver {
 
     explicit RealtimeDriver(TickCallback tick);
     RealtimeDriver(TickCallback tick, Timing timing);
+    // The steady clock and a plain sleep.
+    static Timing SystemTiming();
 
     // Loops until the callback says stop; returns the number of frames run. Each frame gets
     // the measured time since the previous one (capped at Clock::kMaxFrameDelta; one budget

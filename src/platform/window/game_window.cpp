@@ -136,7 +136,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
 
 GameWindow::GameWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> sdl,
                        std::unique_ptr<SurfaceRenderer> surface)
-    : _window(window), _sdl(std::move(sdl)), _surface(std::move(surface)) {
+    : _window(window), _sdl(std::move(sdl)), _surface(std::move(surface)), _wait(window) {
     // Making the renderer may recreate the window (hidden, then shown again): those events
     // are no pause of the app.
     SDL_PumpEvents();
@@ -192,9 +192,11 @@ bool GameWindow::QuitRequested() const {
 }
 
 void GameWindow::PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        HandleEvent(event);
+    if (_wait.ShouldPump()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            HandleEvent(event);
+        }
     }
     SettlePause();
     SyncSize();
@@ -361,6 +363,7 @@ bool GameWindow::DrawIfChanged() {
     if (_framesDrawn == drawn)
         return false;
     Output().Present();
+    _wait.Shown();
     return true;
 }
 
@@ -369,6 +372,7 @@ std::shared_ptr<Bitmap> GameWindow::Capture() {
     DrawNow();
     auto shot = Output().Capture();
     Output().Present();
+    _wait.Shown();
     return shot;
 }
 
@@ -435,7 +439,9 @@ struct WindowedLoop {
 void StartWindowed(GameWindow& window, const WindowedRun& run, std::function<void(int)> onEnd) {
     auto* loop = new WindowedLoop{window, run, std::move(onEnd)};
     loop->hook = FrameLoop::Instance().AddPhaseHook(Phase::Render, [loop] { loop->Render(); });
-    loop->driver = std::make_unique<RealtimeDriver>([loop] { return loop->Tick(); });
+    RealtimeDriver::Timing timing = RealtimeDriver::SystemTiming();
+    timing.sleep = [loop](double seconds) { loop->window.SleepBetweenFrames(seconds); };
+    loop->driver = std::make_unique<RealtimeDriver>([loop] { return loop->Tick(); }, timing);
     StartRealtimeLoop(*loop->driver, [loop](std::int64_t frames) {
         loop->End(frames);
         const int code = loop->exitCode;

@@ -16,6 +16,7 @@
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/surface/surface_renderer.h"
+#include "platform/window/display_wait.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -60,8 +61,11 @@ class GameWindow {
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Handles pending SDL events. Pointer and key input is queued on the input router; size
-    // changes update the screen (Screen::SetSize) and call the resize listener.
+    // changes update the screen (Screen::SetSize) and call the resize listener. After a
+    // SleepBetweenFrames in which the display sent nothing, the window system is not asked.
     void PumpEvents();
+    // The real-time loop's sleep between frames: `seconds`, watching the display meanwhile.
+    void SleepBetweenFrames(double seconds) { _wait.Sleep(seconds); }
     // The window was closed, or Escape/Back was pressed.
     bool QuitRequested() const;
     // Not hidden and not minimised.
@@ -115,6 +119,7 @@ class GameWindow {
     SDL_Window* _window;
     std::unique_ptr<SdlRenderer> _sdl;  // one of the two
     std::unique_ptr<SurfaceRenderer> _surface;
+    DisplayWait _wait;
     SceneDrawer _drawer;
     DrawList _list;
     DamageTracker _damage;
