@@ -45,8 +45,10 @@ class Behaviour : public Component {
 
     virtual void OnCreate() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Behaviours without their own Update or LateUpdate: the empty hook notes it once, and the
+    // scene calls it no more.
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -85,6 +87,8 @@ class Behaviour : public Component {
     bool _running = false;  // OnEnable delivered without a matching OnDisable
     bool _started = false;
     bool _registered = false;
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
 };
 
 }  // namespace bb

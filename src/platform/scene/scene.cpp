@@ -130,7 +130,7 @@ void Scene::RunUpdate() {
         --_iterating;
     }
     ForEachRunning([](Behaviour* b) {
-        if (b->_started) {
+        if (b->_started && !b->_noUpdate) {
             b->Guarded("Update", [b] { b->Update(); });
         }
     });
@@ -147,7 +147,7 @@ void Scene::RunAnimator() {
 
 void Scene::RunLateUpdate() {
     ForEachRunning([](Behaviour* b) {
-        if (b->_started) {
+        if (b->_started && !b->_noLateUpdate) {
             b->Guarded("LateUpdate", [b] { b->LateUpdate(); });
         }
     });
