@@ -2,10 +2,28 @@
 
 namespace bb {
 
+void DrawList::Clear() {
+    for (DrawBatch& batch : batches) {
+        batch.texture.reset();
+        batch.vertices.clear();
+        batch.indices.clear();
+        batch.clip = {};
+        _spare.push_back(std::move(batch));
+    }
+    batches.clear();
+    items.clear();
+}
+
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<const Bitmap>& texture) {
     if (batches.empty() || batches.back().texture != texture ||
         (batches.back().clip.width > 0 && batches.back().clip.height > 0)) {
-        batches.push_back({texture, {}, {}, {}});
+        if (_spare.empty()) {
+            batches.push_back({texture, {}, {}, {}});
+        } else {
+            batches.push_back(std::move(_spare.back()));
+            _spare.pop_back();
+            batches.back().texture = texture;
+        }
     }
     return batches.back();
 }

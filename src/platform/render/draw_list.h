@@ -42,10 +42,8 @@ struct DrawList {
     std::vector<DrawBatch> batches;
     std::vector<DrawItem> items;  // in list order, not overlapping
 
-    void Clear() {
-        batches.clear();
-        items.clear();
-    }
+    // Empties the list; the batches' storage stays for the next frame's to reuse.
+    void Clear();
     // Everything added between the two calls belongs to one item; an item that added nothing
     // is dropped.
     void BeginItem(std::uint64_t key);
@@ -57,6 +55,9 @@ struct DrawList {
     void AddQuad(const std::shared_ptr<const Bitmap>& texture, const Vec2 position[4],
                  const Vec2 uv[4], Color color);
     std::size_t TriangleCount() const;
+
+  private:
+    std::vector<DrawBatch> _spare;  // emptied batches, keeping their storage
 };
 
 }  // namespace bb
