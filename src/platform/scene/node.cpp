@@ -26,6 +26,8 @@ Node::~Node() {
     for (auto& child : _children) {
         child->_parent = nullptr;
     }
+    if (!_children.empty())
+        MarkSceneDirty();  // the children kept elsewhere are placed on their own now
     for (auto& component : _components) {
         component->_node = nullptr;
         component->_destroyed = true;
@@ -285,6 +287,7 @@ std::shared_ptr<Node> CloneTree(const Node& original, CloneMap& map) {
         }
         auto childCopy = CloneTree(*child, map);
         childCopy->_parent = copy.get();
+        MarkSceneDirty();  // a matrix read while the copy had no parent is out of date
         copy->_children.push_back(std::move(childCopy));
     }
     return copy;

@@ -14,6 +14,8 @@
 // size times (anchorMax - anchorMin); a root's rectangle is its sizeDelta.
 // World transform: parent world * translate(localPosition) * rotate(Y * X * Z euler) * scale,
 // projected onto the xy plane for 2D use.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -248,6 +250,11 @@ class Node final : public std::enable_shared_from_this<Node> {
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};
+    // The world matrix as last computed (linear part row by row, then translation), good while
+    // the scene's version is the one it was computed at: every change that could move a node
+    // changes the version, and a frame's drawing reads each matrix many times over.
+    mutable std::array<float, 12> _world{};
+    mutable std::uint64_t _worldVersion = 0;
 };
 
 // A weak node handle whose Get() is null once the node is destroyed (even before its memory

@@ -1,5 +1,6 @@
 // Node transform: local <-> anchored positions, rectangles and world matrices.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/scene/node.h"
@@ -90,8 +91,18 @@ class NodeTransformMath {
         return Compose(n.LocalPosition(), n._localRotation, n._localScale);
     }
     static Mat34 World(const Node& n) {
+        static_assert(sizeof(Mat34) == sizeof(n._world));
+        Mat34 world;
+        const std::uint64_t version = SceneVersion();
+        if (n._worldVersion == version) {
+            std::memcpy(&world, n._world.data(), sizeof world);
+            return world;
+        }
         const Mat34 local = Local(n);
-        return n._parent ? Multiply(World(*n._parent), local) : local;
+        world = n._parent ? Multiply(World(*n._parent), local) : local;
+        std::memcpy(n._world.data(), &world, sizeof world);
+        n._worldVersion = version;
+        return world;
     }
 };
 
