@@ -64,6 +64,9 @@ web_exceptions=-fwasm-exceptions
 # The game's code is optimised for size: the page's download is most of its start on a phone.
 # (The libraries keep -O3: their decoders run before the first frame.)
 web_optimize=-Oz
+# The published page's game code is also optimised across its files at the link (23 KB less
+# gzipped wasm); build and test leave it out for a quicker link.
+web_lto=
 
 source "$root/scripts/lib/packages.sh"
 pkg_log_prefix=web
@@ -447,9 +450,9 @@ configure_web() {
     -DCMAKE_PREFIX_PATH="$prefix" \
     -DBB_WEB_PREFIX:PATH="$prefix" \
     -DBB_BUILD_TESTS=OFF -DBB_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$web_exceptions" \
+    -DCMAKE_CXX_FLAGS="$web_exceptions$web_lto" \
     -DCMAKE_CXX_FLAGS_RELEASE="$web_optimize -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS="$web_exceptions -sMINIFY_HTML=0" "$@"
+    -DCMAKE_EXE_LINKER_FLAGS="$web_exceptions$web_lto -sMINIFY_HTML=0" "$@"
 }
 
 page_dir=$root/build/web/src/app
@@ -544,6 +547,7 @@ case $cmd in
   publish)
     ensure_prefix
     web_dir=$root/build/web-player
+    web_lto=" -flto"
     configure_web -DBB_PLAYER_BUILD=ON "$@"
     cmake --build "$web_dir" -j "$jobs" --target ballbloom_player
     log "the players' page is in $web_dir/site" ;;

@@ -22,6 +22,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".png": "image/png",
+    ".jpg": "image/jpeg",
     ".ttf": "font/ttf",
     ".json": "application/json",
     ".webmanifest": "application/manifest+json",
@@ -29,7 +30,7 @@ TYPES = {
 }
 HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 # Already compressed: sent as they are.
-STORED = {".png"}
+STORED = {".png", ".jpg"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -4,7 +4,9 @@
 // page's automation entry is script.js.)
 Module["preRun"] = (Module["preRun"] || []).concat([function () {
   ENV["BB_ASSET_DIR"] = "/assets";
-  ballbloomLoadAssets();
+  // Once the runtime starts: every download the first frame needs is in by then (preRun
+  // comes as soon as the wasm is, perhaps before the first package).
+  addOnInit(ballbloomLoadAssets);
 }]);
 
 // The assets past the loading screen's come in a package of their own (asset_package.js says
@@ -83,33 +85,48 @@ Module["ballbloomTimes"] = {};
 })();
 
 // The wasm comes through our own fetch so that the loading bar can show its bytes; the server
-// tells the uncompressed size of what it sends gzipped (X-Raw-Length).
+// tells the uncompressed size of what it sends gzipped (X-Raw-Length). Where the server names it
+// application/wasm, it is compiled while it downloads (a copy of the stream counts the bytes),
+// and the browser may keep the compiled code for the next visit.
 Module["instantiateWasm"] = function (imports, receive) {
   var progress = Module["ballbloomProgress"] || function () {};
   var name = Module["locateFile"] ? Module["locateFile"]("ballbloom.wasm", "") : "ballbloom.wasm";
-  fetch(name).then(function (response) {
-    if (!response.ok) throw new Error(name + ": HTTP " + response.status);
-    var total = +(response.headers.get("X-Raw-Length") ||
-                  (response.headers.get("Content-Encoding") ? 0 : response.headers.get("Content-Length")) || 0);
-    if (!response.body || !total) return response.arrayBuffer();
-    var reader = response.body.getReader(), chunks = [], loaded = 0;
+  // Reads a body to its end, telling the bar; answers its bytes when `keep`.
+  function count(body, total, keep) {
+    var reader = body.getReader(), chunks = [], loaded = 0;
     progress("wasm", 0, total);
     function pump() {
       return reader.read().then(function (step) {
         if (step.done) {
+          if (!keep) return null;
           var bytes = new Uint8Array(loaded), at = 0;
           chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
           return bytes.buffer;
         }
-        chunks.push(step.value);
+        if (keep) chunks.push(step.value);
         loaded += step.value.length;
         progress("wasm", loaded, total);
         return pump();
       });
     }
     return pump();
-  }).then(function (bytes) {
-    return WebAssembly.instantiate(bytes, imports);
+  }
+  fetch(name).then(function (response) {
+    if (!response.ok) throw new Error(name + ": HTTP " + response.status);
+    var total = +(response.headers.get("X-Raw-Length") ||
+                  (response.headers.get("Content-Encoding") ? 0 : response.headers.get("Content-Length")) || 0);
+    var wasmType = /^application\/wasm/.test(response.headers.get("Content-Type") || "");
+    if (wasmType && WebAssembly.instantiateStreaming && response.body && total) {
+      // A broken download fails the compile, which says so below.
+      count(response.clone().body, total, false).catch(function () {});
+      return WebAssembly.instantiateStreaming(response, imports);
+    }
+    if (!response.body || !total) return response.arrayBuffer().then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    });
+    return count(response.body, total, true).then(function (bytes) {
+      return WebAssembly.instantiate(bytes, imports);
+    });
   }).then(function (result) {
     receive(result.instance, result.module);
   }).catch(function (e) {

@@ -7,6 +7,7 @@ OUT_DIR is emptied and gets:
   ballbloom.<hash>.js ...  the game's files named by their contents, so a server may let the
                           browser keep them for good (long-lived, immutable caching)
   icon-<size>.<hash>.png  the icons, manifest.<hash>.webmanifest (the home-screen app)
+  loading-icon.<hash>.jpg  the icon the tab and the loading screen show
   sw.js                   the service worker: it keeps every file above, so a second visit
                           starts from the cache and the game plays offline
   licences.html, page.css the open-source licences the page links to
@@ -52,6 +53,10 @@ def main():
         with open(os.path.join(built, name), "rb") as f:
             data = f.read()
         put(hashed(name, data), data, name)
+    # The loading screen's icon, beside this script (tools/artgen draws it).
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "loading_icon.jpg"), "rb") as f:
+        data = f.read()
+    put(hashed("loading-icon.jpg", data), data, "loading-icon.jpg")
     icons = []
     for size in ICON_SIZES:
         with open(os.path.join(assets, "icon", f"ballbloom_{size}.png"), "rb") as f:
@@ -79,9 +84,10 @@ def main():
     with open(os.path.join(built, "ballbloom.html"), encoding="utf-8") as f:
         page = f.read()
     page = page.replace('src="ballbloom.js"', f'src="{names["ballbloom.js"]}"')
-    # One icon for the tab and the loading screen: one download before the game.
-    page = page.replace('href="favicon.png"', f'href="{names["icon-256.png"]}"')
-    page = page.replace('src="favicon.png"', f'src="{names["icon-256.png"]}"')
+    # One small icon for the tab and the loading screen: one download before the game.
+    page = page.replace('href="favicon.png"', f'href="{names["loading-icon.jpg"]}"')
+    page = page.replace('type="image/png" href=', 'type="image/jpeg" href=')
+    page = page.replace('src="favicon.png"', f'src="{names["loading-icon.jpg"]}"')
     # What the first frame needs is asked for with the page, not once the game's script has
     # arrived and run (a round trip saved: seconds on a slow mobile network). The game's own
     # requests (fetch, XMLHttpRequest) take these answers.
@@ -90,8 +96,6 @@ def main():
         for n in ["ballbloom.wasm", "ballbloom.data"])
     head = (
         preloads +
-        f'<link rel="manifest" href="{names["manifest.webmanifest"]}">\n'
-        f'<link rel="apple-touch-icon" href="{names["icon-256.png"]}">\n'
         f"<script>var ballbloomFiles = {json.dumps(names, sort_keys=True)};</script>"
     )
     marker = "<!-- the published page's manifest and file names go here -->"
@@ -100,7 +104,12 @@ def main():
     page = page.replace(marker, head)
     # Kept by the service worker once the game's files have all arrived: by then the browser
     # holds every one, so keeping them downloads nothing twice.
-    page = page.replace("</body>", SW_REGISTRATION + "</body>")
+    # The home-screen app's manifest and icon are named once the game's files have all
+    # arrived: a browser fetches the manifest's icon as soon as it sees one, which would be
+    # one more download before the first frame.
+    home = SW_REGISTRATION.replace("@MANIFEST@", names["manifest.webmanifest"]).replace(
+        "@TOUCH_ICON@", names["icon-256.png"])
+    page = page.replace("</body>", home + "</body>")
     put("index.html", page.encode("utf-8"))
 
     kept = ["./", "licences.html", "page.css"] + sorted(names.values())
@@ -111,13 +120,20 @@ def main():
 
 
 SW_REGISTRATION = """<script>
-  // Once every file of the game has arrived, the service worker keeps them for the next
-  // visits (from the browser's cache: earlier, it would download what is still coming twice).
+  // Once every file of the game has arrived, the page names its home-screen manifest and
+  // icon, and the service worker keeps the files for the next visits (from the browser's
+  // cache: earlier, it would download what is still coming twice).
   (function () {
-    if (!("serviceWorker" in navigator)) return;
     var arrived = Module.ballbloomAssetsArrived;
     Module.ballbloomAssetsArrived = function () {
       if (arrived) arrived();
+      [["manifest", "@MANIFEST@"], ["apple-touch-icon", "@TOUCH_ICON@"]].forEach(function (l) {
+        var link = document.createElement("link");
+        link.rel = l[0];
+        link.href = l[1];
+        document.head.appendChild(link);
+      });
+      if (!("serviceWorker" in navigator)) return;
       navigator.serviceWorker.register("sw.js").catch(function (e) {
         console.log("page: no service worker: " + e);
       });

@@ -28,6 +28,8 @@ bool WriteBoardFx(const std::string& dir, const std::string& fontPath);
 // The game's icon, a square of balls on the reward theme's red, at each size the desktop
 // menus ask for: "ballbloom_<size>.png".
 bool WriteIcons(const std::string& dir);
+// The web page's loading-screen icon, <dir>/loading_icon.jpg.
+bool WritePageIcon(const std::string& dir);
 // Illustrations of the one-off popups: red packet, tulip, cash; atlas "popup_fx".
 bool WritePopupFx(const std::string& dir);
 // The lucky draw's prize wheel (eight lettered segments, gold rim with bulbs), its fixed

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "art.h"
+#include "atlas.h"
 #include "palette.h"
 
 namespace artgen {
@@ -45,6 +46,18 @@ bool WriteIcons(const std::string& dir) {
         ok = SavePng(size == kMaster ? master : master.Downscaled(size, size), path) && ok;
     }
     return ok;
+}
+
+bool WritePageIcon(const std::string& dir) {
+    // The web page's loading screen (and its tab) show the icon before anything of the game has
+    // arrived: a JPEG over that screen's red, whose corners the page rounds off, is a third of
+    // the PNG's bytes on a slow network.
+    constexpr int kSize = 256;
+    constexpr unsigned kLoadingScreenRed = 0xB21D22;
+    Canvas page(kSize, kSize);
+    page.Fill(RoundedBox(-2, -2, kSize + 2, kSize + 2, 0), Solid(Hex(kLoadingScreenRed)));
+    page.Blit(Icon().Downscaled(kSize, kSize), 0, 0);
+    return SaveJpeg(page, dir + "/loading_icon.jpg", kBackgroundJpegQuality);
 }
 
 }  // namespace artgen

@@ -56,8 +56,8 @@ class Published(unittest.TestCase):
         site = self.publish()
         files = sorted(os.listdir(site))
         hashed = [f for f in files if re.search(r"\.[0-9a-f]{12}\.[a-z]+$", f)]
-        # js, wasm, the two data packages, three icons, the manifest
-        self.assertEqual(len(hashed), 8, files)
+        # js, wasm, the two data packages, three icons, the loading screen's, the manifest
+        self.assertEqual(len(hashed), 9, files)
         self.assertEqual(sorted(set(files) - set(hashed)),
                          ["index.html", "licences.html", "page.css", "sw.js"])
         index = self.read(site, "index.html")
@@ -65,9 +65,9 @@ class Published(unittest.TestCase):
             self.assertNotIn(plain, index.replace('"ballbloom.js":', ""))
         files_map = json.loads(re.search(r"var ballbloomFiles = (\{.*?\});", index).group(1))
         self.assertEqual(sorted(files_map.values()), sorted(hashed))
-        # The script, the icon and the manifest are named by the page itself.
+        # The script, the icons and the manifest are named by the page itself.
         markup = index.replace(re.search(r"var ballbloomFiles = \{.*?\};", index).group(0), "")
-        for plain in ["ballbloom.js", "icon-256.png", "manifest.webmanifest"]:
+        for plain in ["ballbloom.js", "loading-icon.jpg", "icon-256.png", "manifest.webmanifest"]:
             self.assertIn(f'"{files_map[plain]}"', markup, plain)
         # What the first frame needs is asked for by the page's head; the assets' package,
         # which the game asks for once it starts, is not.
