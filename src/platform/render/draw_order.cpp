@@ -1,6 +1,9 @@
 #include "platform/render/draw_order.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/scene/canvas_group.h"
 #include "platform/scene/graphic.h"
@@ -19,8 +22,27 @@ struct WalkState {
     Node* clip = nullptr;
 };
 
-bool IsDrawable(const Component* c) {
-    return dynamic_cast<const Graphic*>(c) || dynamic_cast<const Skeletal*>(c);
+// What a component is to the walk, by its class.
+enum Kind : std::uint8_t { kGroup = 1, kLayer = 2, kClip = 4, kDrawable = 8 };
+
+// Worked out once per class: the walk meets every component of the scene in every frame, and
+// a chain of casts that fail costs more than the rest of its visit.
+std::uint8_t KindOf(const Component& c) {
+    thread_local std::unordered_map<const std::type_info*, std::uint8_t> kinds;
+    const std::type_info* type = &typeid(c);
+    if (const auto it = kinds.find(type); it != kinds.end())
+        return it->second;
+    std::uint8_t kind = 0;
+    if (dynamic_cast<const CanvasGroup*>(&c))
+        kind |= kGroup;
+    if (dynamic_cast<const DrawingLayer*>(&c))
+        kind |= kLayer;
+    if (dynamic_cast<const RectClip*>(&c))
+        kind |= kClip;
+    if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Skeletal*>(&c))
+        kind |= kDrawable;
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 void Walk(Node* node, WalkState state, std::vector<OrderedGraphic>& out) {
@@ -30,7 +52,9 @@ void Walk(Node* node, WalkState state, std::vector<OrderedGraphic>& out) {
     for (const auto& c : node->Components()) {
         if (c->IsDestroyed() || !c->Enabled())
             continue;
-        if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+        const std::uint8_t kind = KindOf(*c);
+        if (kind & kGroup) {
+            const auto* group = static_cast<const CanvasGroup*>(c.get());
             if (group->IgnoreParentGroups()) {
                 state.alpha = group->Alpha();
                 state.blocks = group->BlocksRaycasts();
@@ -38,15 +62,16 @@ void Walk(Node* node, WalkState state, std::vector<OrderedGraphic>& out) {
                 state.alpha *= group->Alpha();
                 state.blocks = state.blocks && group->BlocksRaycasts();
             }
-        } else if (auto* layer = dynamic_cast<const DrawingLayer*>(c.get())) {
+        } else if (kind & kLayer) {
+            const auto* layer = static_cast<const DrawingLayer*>(c.get());
             if (layer->OverrideSorting())
                 state.order = layer->SortingOrder();
-        } else if (dynamic_cast<const RectClip*>(c.get())) {
+        } else if (kind & kClip) {
             state.clip = node;
         }
     }
     for (const auto& c : node->Components()) {
-        if (!c->IsDestroyed() && c->Enabled() && IsDrawable(c.get())) {
+        if (!c->IsDestroyed() && c->Enabled() && (KindOf(*c) & kDrawable)) {
             out.push_back({node, c.get(), state.alpha, state.blocks, state.order, state.clip});
         }
     }
