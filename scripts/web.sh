@@ -552,6 +552,6 @@ case $cmd in
     cmake --build "$web_dir" -j "$jobs" --target ballbloom_player
     log "the players' page is in $web_dir/site" ;;
   *)
-    echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]|bench [--runs N] [--no-slow3g]" >&2
+    echo "usage: scripts/web.sh packages|deps|check|build|publish [cmake arguments]|serve [--player] [port]|test [screenshot.png]|bench [--runs N] [--no-slow3g] [--latency MS]" >&2
     exit 2 ;;
 esac

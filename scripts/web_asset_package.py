@@ -7,13 +7,52 @@ game's JavaScript, names the package and says where each file goes in the page's
 (/assets/...) and which bytes of the package it is:
   Module["ballbloomAssetPackage"] = {"name": "<OUT.data's name>", "size": N,
                                      "files": [["/assets/game/a.png", start, end], ...]};
-page.js downloads it once the game has started and unpacks it. --skip leaves out a top-level
+PNG files go in with their pixel data deflated at zlib's best level (the same pixels). page.js
+downloads the package once the game has started and unpacks it. --skip leaves out a top-level
 folder of ASSETS_DIR (the first package has the loading screen's; the page has its own icons).
 """
 import argparse
 import json
 import os
+import struct
 import sys
+import zlib
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def smaller_png(data):
+    """The same PNG with its pixel data deflated at zlib's best level (the same pixels and
+    filters: about 5 % fewer bytes than the art's PNG writer leaves); the file as it is when it
+    is not a PNG this can read, or when that would not be smaller."""
+    if not data.startswith(PNG_SIGNATURE):
+        return data
+    chunks, idat, at = [], [], len(PNG_SIGNATURE)
+    try:
+        while at < len(data):
+            (size,) = struct.unpack(">I", data[at:at + 4])
+            kind = data[at + 4:at + 8]
+            body = data[at + 8:at + 8 + size]
+            if len(body) != size:
+                return data
+            if kind == b"IDAT":
+                if not idat:
+                    chunks.append(None)  # where the pixel data goes
+                idat.append(body)
+            else:
+                chunks.append((kind, body))
+            at += 12 + size
+        packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
+        pixels = packer.compress(zlib.decompress(b"".join(idat))) + packer.flush()
+    except (struct.error, zlib.error):
+        return data
+    out = [PNG_SIGNATURE]
+    for chunk in chunks:
+        kind, body = (b"IDAT", pixels) if chunk is None else chunk
+        out.append(struct.pack(">I", len(body)) + kind + body +
+                   struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    packed = b"".join(out)
+    return packed if len(packed) < len(data) else data
 
 
 def main():
@@ -46,6 +85,8 @@ def main():
         for rel, path in files:
             with open(path, "rb") as f:
                 data = f.read()
+            if rel.endswith(".png"):
+                data = smaller_png(data)
             out.write(data)
             table.append([f"/assets/{rel}", at, at + len(data)])
             at += len(data)

@@ -1,6 +1,7 @@
 // What the players' page costs to load, in headless Chromium at phone size (390 x 844 CSS
 // pixels at 3x, a touch screen):
 //   node bench/web/page_load.mjs SITE_DIR [--runs N (0: Slow 3G only)] [--no-slow3g]
+//                                         [--latency MS]
 // (scripts/web.sh bench publishes the page and runs this.)
 //
 // For each of N runs (medians reported), in a fresh profile:
@@ -25,6 +26,10 @@ const siteDir = args.find((a) => !a.startsWith("--") && !/^\d+$/.test(a));
 const runsAt = args.indexOf("--runs");
 const runs = runsAt >= 0 ? Math.max(0, +args[runsAt + 1] || 0) : 3;
 const slow3g = !args.includes("--no-slow3g");
+// --latency MS: Slow 3G's bandwidth with another latency per request (the preset's RTT as
+// DevTools' menu names it is 400 ms; the preset itself asks for 2000 ms, five times that).
+const latencyAt = args.indexOf("--latency");
+const latency = latencyAt >= 0 ? Math.max(0, +args[latencyAt + 1] || 0) : null;
 if (!siteDir) {
   console.error("usage: node page_load.mjs SITE_DIR [--runs N] [--no-slow3g]");
   process.exit(2);
@@ -33,7 +38,8 @@ if (!siteDir) {
 const puppeteer = process.env.BB_NODE_MODULES
   ? createRequire(join(process.env.BB_NODE_MODULES, "..", "package.json"))("puppeteer-core")
   : (await import("puppeteer-core")).default;
-const SLOW_3G = puppeteer.PredefinedNetworkConditions["Slow 3G"];
+const SLOW_3G = { ...puppeteer.PredefinedNetworkConditions["Slow 3G"],
+                  ...(latency !== null ? { latency } : {}) };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 const median = (xs) => {

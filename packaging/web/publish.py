@@ -112,7 +112,9 @@ def main():
     page = page.replace("</body>", home + "</body>")
     put("index.html", page.encode("utf-8"))
 
-    kept = ["./", "licences.html", "page.css"] + sorted(names.values())
+    # Not the home-screen icons the page never shows: the browser fetches what it installs.
+    home_only = {names["icon-128.png"], names["icon-512.png"]}
+    kept = ["./", "licences.html", "page.css"] + sorted(set(names.values()) - home_only)
     version = digest("\n".join(kept).encode("utf-8") + page.encode("utf-8"))
     worker = SERVICE_WORKER.replace("@VERSION@", version).replace(
         "@FILES@", json.dumps(kept, indent=2))

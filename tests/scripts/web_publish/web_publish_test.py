@@ -77,7 +77,10 @@ class Published(unittest.TestCase):
         self.assertNotIn(files_map["ballbloom-assets.data"], markup)
         worker = self.read(site, "sw.js")
         kept = json.loads(re.search(r"const FILES = (\[.*?\]);", worker, re.S).group(1))
-        self.assertEqual(sorted(kept), sorted(["./", "licences.html", "page.css"] + hashed))
+        # Every file but the home-screen icons the page never shows.
+        home_only = [files_map["icon-128.png"], files_map["icon-512.png"]]
+        self.assertEqual(sorted(kept),
+                         sorted(["./", "licences.html", "page.css"] + [h for h in hashed if h not in home_only]))
         manifest_name = next(f for f in hashed if f.startswith("manifest."))
         manifest = json.loads(self.read(site, manifest_name))
         self.assertEqual(manifest["name"], "缤纷球球")
