@@ -5,6 +5,8 @@
 // (scripts/web.sh bench publishes the page and runs this.)
 //
 // For each of N runs (medians reported), in a fresh profile:
+// The page server has compressed every file before the browser comes (as a real server keeps
+// them), so its first compression is not part of any figure.
 //   cold     the first visit: bytes the server sent (bodies as sent, gzipped where it gzips;
 //            the service worker's own fetches included) until the page has settled, and the
 //            bytes the browser had received by the first drawn frame;
@@ -18,6 +20,7 @@
 // the navigation, not the HTML page's loading screen around the canvas. "Main view" is the
 // game's main window with the board ("timing: main window shown after").
 import { launch, serve, sleep, waitFor } from "../../tests/web/harness.mjs";
+import { readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 
@@ -91,8 +94,19 @@ async function settle(answers, quietMs = 1500, timeoutMs = 30000) {
   }
 }
 
+// The page server gzips a file the first time it is asked for; a real server keeps the files
+// compressed, so each one is asked for once before the browser comes (not counted).
+async function warm(site) {
+  for (const name of readdirSync(siteDir)) {
+    await fetch(site.base + name, { headers: { "Accept-Encoding": "gzip" } }).then((r) => r.arrayBuffer());
+  }
+  await sleep(200);
+  site.answers.length = 0;
+}
+
 async function coldAndReload() {
   const site = await serve(siteDir, true);
+  await warm(site);
   const { browser, close } = await launch();
   try {
     const page = await browser.newPage();
@@ -128,6 +142,7 @@ async function coldAndReload() {
 
 async function slowStart() {
   const site = await serve(siteDir, true);
+  await warm(site);
   const { browser, close } = await launch();
   try {
     const page = await browser.newPage();
