@@ -84,10 +84,11 @@ class Served(unittest.TestCase):
         _, _, body = self.get("/ballbloom.wasm")
         tag = self.get("/")[1]["ETag"]
         self.get("/", **{"If-None-Match": tag})
-        # Each line is written once its answer has gone out: read as many as were asked.
+        # Each line is written once its answer has gone out, by the thread that answered: read
+        # as many as were asked, in whichever order those threads finished.
         lines = [self.server.stderr.readline().rstrip("\n") for _ in range(3)]
-        self.assertEqual(lines, [f"GET /ballbloom.wasm 200 {len(body)}",
-                                 f"GET / 200 {len(self.index)}", "GET / 304 0"])
+        self.assertCountEqual(lines, [f"GET /ballbloom.wasm 200 {len(body)}",
+                                      f"GET / 200 {len(self.index)}", "GET / 304 0"])
 
 
 if __name__ == "__main__":
