@@ -104,13 +104,23 @@ async function warm(site) {
   site.answers.length = 0;
 }
 
-async function coldAndReload() {
+// The page server, warmed, and a browser with one phone-sized tab; `close` ends both.
+async function phonePage() {
   const site = await serve(siteDir, true);
   await warm(site);
-  const { browser, close } = await launch();
+  const chromium = await launch();
+  const page = await chromium.browser.newPage();
+  await page.setViewport(PHONE);
+  const close = async () => {
+    await chromium.close();
+    site.server.kill();
+  };
+  return { site, page, close };
+}
+
+async function coldAndReload() {
+  const { site, page, close } = await phonePage();
   try {
-    const page = await browser.newPage();
-    await page.setViewport(PHONE);
     let errors = [];
     page.on("console", (m) => {
       if (m.type() === "error" || /\] \[(error|critical)\] /.test(m.text())) errors.push(m.text());
@@ -136,23 +146,17 @@ async function coldAndReload() {
     return { cold, reload };
   } finally {
     await close();
-    site.server.kill();
   }
 }
 
 async function slowStart() {
-  const site = await serve(siteDir, true);
-  await warm(site);
-  const { browser, close } = await launch();
+  const { site, page, close } = await phonePage();
   try {
-    const page = await browser.newPage();
-    await page.setViewport(PHONE);
     await page.emulateNetworkConditions(SLOW_3G);
     await page.goto(`${site.base}?seed=7`, { waitUntil: "domcontentloaded", timeout: 180000 });
     return await startUp(page, 180000, true);
   } finally {
     await close();
-    site.server.kill();
   }
 }
 

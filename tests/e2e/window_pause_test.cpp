@@ -137,6 +137,18 @@ class WindowPauseTest : public ::testing::Test {
             fs::remove_all(dir);
     }
 
+    // A returning player's data folder (no first-run guide over the board).
+    fs::path ReturningPlayerData() const {
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.json") << R"({"has_show_guide_money": 1})";
+        return data;
+    }
+    std::vector<std::string> Env() const {
+        return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                "ALSOFT_DRIVERS=null"};
+    }
+
     fs::path dir;
     std::string display;
     pid_t xvfb = -1;
@@ -167,13 +179,10 @@ size_t CountOf(const std::string& text, const std::string& part) {
 }
 
 TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
-    const fs::path data = dir / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"has_show_guide_money": 1})";
+    const fs::path data = ReturningPlayerData();
     const fs::path save = data / "block_saved_user_data.bin";
     const fs::path log = dir / "game.log";
-    const std::vector<std::string> env{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                       "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const std::vector<std::string> env = Env();
     const auto launched = Clock::now();
     game = Spawn({BB_BALLBLOOM, "--data-dir", data.string(), "--seed", "5"}, env, log);
     ASSERT_GT(game, 0);
@@ -186,13 +195,10 @@ TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
     std::this_thread::sleep_until(std::max(launched + std::chrono::milliseconds(4500),
                                            firstSave + std::chrono::milliseconds(3500)));
     const ino_t before = Inode(save);
-    const std::string unmapLog = (dir / "xdotool.log").string();
-    const pid_t unmap = Spawn(
-        {"xdotool", "search", "--sync", "--name", "Ball Bloom", "windowunmap", "--sync", "%@"}, env,
-        unmapLog);
-    int status = 0;
-    ::waitpid(unmap, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(unmapLog);
+    const fs::path unmapLog = dir / "xdotool.log";
+    ASSERT_TRUE(Xdotool({"search", "--sync", "--name", "Ball Bloom", "windowunmap", "--sync", "%@"},
+                        env, unmapLog, std::chrono::seconds(40)))
+        << ReadText(unmapLog);
     const auto unmapped = Clock::now();
     // Under an emulator (the ARM build under qemu-user) the game runs many times slower than on
     // the machine it is built for; its second there is ten here.
@@ -216,13 +222,10 @@ TEST_F(WindowPauseTest, UnmappingTheWindowSavesWithinASecond) {
 TEST_F(WindowPauseTest, MinimiseAndRestoreUnderAWindowManagerPauseAndResumeOnceEach) {
     if (!OnPath("openbox"))
         GTEST_SKIP() << "needs openbox (scripts/deps.sh installs it)";
-    const fs::path data = dir / "data";
-    fs::create_directories(data);
-    std::ofstream(data / "prefs.json") << R"({"has_show_guide_money": 1})";
+    const fs::path data = ReturningPlayerData();
     const fs::path log = dir / "game.log";
     const fs::path toolLog = dir / "xdotool.log";
-    const std::vector<std::string> env{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                       "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    const std::vector<std::string> env = Env();
     // A window mapped while the manager is still starting can be lost between the two (SDL then
     // waits for it for ever): start the game once openbox runs its start-up command.
     const fs::path managing = dir / "managing";

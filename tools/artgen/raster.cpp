@@ -278,7 +278,11 @@ std::vector<std::uint8_t> Canvas::ToRgba8() const {
     return out;
 }
 
-bool SaveJpeg(const Canvas& canvas, const std::string& path, int quality) {
+namespace {
+
+// Hands the canvas to one of SDL_image's writers as an RGBA surface.
+template <class Write>
+bool SaveWith(const Canvas& canvas, const std::string& path, Write write) {
     std::vector<std::uint8_t> pixels = canvas.ToRgba8();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.Width(), canvas.Height(), 32,
@@ -287,27 +291,24 @@ bool SaveJpeg(const Canvas& canvas, const std::string& path, int quality) {
         std::fprintf(stderr, "artgen: cannot make a surface: %s\n", SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SaveJPG(surface, path.c_str(), quality) == 0;
+    const bool ok = write(surface) == 0;
     if (!ok)
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }
 
+}  // namespace
+
+bool SaveJpeg(const Canvas& canvas, const std::string& path, int quality) {
+    return SaveWith(canvas, path, [&](SDL_Surface* surface) {
+        return IMG_SaveJPG(surface, path.c_str(), quality);
+    });
+}
+
 bool SavePng(const Canvas& canvas, const std::string& path) {
-    std::vector<std::uint8_t> pixels = canvas.ToRgba8();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.Width(), canvas.Height(), 32,
-                                           canvas.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        std::fprintf(stderr, "artgen: cannot make a surface: %s\n", SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok)
-        std::fprintf(stderr, "artgen: cannot write %s: %s\n", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return ok;
+    return SaveWith(canvas, path,
+                    [&](SDL_Surface* surface) { return IMG_SavePNG(surface, path.c_str()); });
 }
 
 }  // namespace artgen
