@@ -82,7 +82,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = self.cache.get(key)
                 if body is None:
                     body = gzip.compress(raw, compresslevel=9, mtime=0)
-                    self.cache = {k: v for k, v in self.cache.items() if k[0] != file}
+                    # The class's one cache, shared by every answering thread (an assignment
+                    # to self.cache would give this request a copy of its own and keep nothing).
+                    for old in [k for k in self.cache if k[0] == file]:
+                        del self.cache[old]
                     self.cache[key] = body
         self.send_response(200)
         self.send_header("Content-Type", TYPES[ext])

@@ -76,6 +76,21 @@ class Served(unittest.TestCase):
         self.assertNotIn("Content-Encoding", headers)
         self.assertEqual(len(body), raw)
 
+    def test_each_version_of_a_file_is_compressed_once_for_every_answer(self):
+        name = "ballbloom.0123456789ab.wasm"
+        path = os.path.join(self.dir.name, name)
+        first = self.get("/" + name, **{"Accept-Encoding": "gzip"})[2]
+        # Other bytes under the same time stamp and size: the kept body shows the compression
+        # was not done again (the next answer's thread reads the kept one).
+        stamp = os.stat(path).st_mtime_ns
+        self.write(name, b"\0asm" + bytes(reversed(range(256))) * 8)
+        os.utime(path, ns=(stamp, stamp))
+        self.assertEqual(self.get("/" + name, **{"Accept-Encoding": "gzip"})[2], first)
+        # A new version (another size) is compressed afresh.
+        self.write(name, b"\0asm a new release")
+        body = self.get("/" + name, **{"Accept-Encoding": "gzip"})[2]
+        self.assertEqual(gzip.decompress(body), b"\0asm a new release")
+
     def test_nothing_outside_the_folder_or_of_an_unknown_kind(self):
         for path in ["/../web_serve_test.py", "/.hidden.html", "/%2e%2e/x.html", "/missing.html", "/index.exe"]:
             self.assertEqual(self.get(path)[0], 404, path)
