@@ -50,8 +50,12 @@ function ballbloomLoadAssets() {
       FS.writeFile(path, bytes.subarray(f[1], f[2]), { canOwn: true });
     });
     state.loaded = state.total;
-    state.arrived = true;
-    if (Module["ballbloomAssetsArrived"]) Module["ballbloomAssetsArrived"]();
+    // Handed over once the loading screen is on the canvas: the preload reads these files at
+    // once in the page (no worker), which must not hold back the first frame.
+    ballbloomAfterFirstFrame(function () {
+      state.arrived = true;
+      if (Module["ballbloomAssetsArrived"]) Module["ballbloomAssetsArrived"]();
+    });
   }).catch(function (e) {
     // The loading screen stays; the page says the download failed and offers to retry.
     if (Module["ballbloomFailed"]) Module["ballbloomFailed"](String(e), true);
@@ -62,6 +66,12 @@ function ballbloomLoadAssets() {
 // Milliseconds from the navigation: the first frame drawn, the main view, the first frame the
 // board can be played.
 Module["ballbloomTimes"] = {};
+// Runs `fn` once the game's first frame is on the canvas (at once if it is already).
+var ballbloomFirstFrameWaiters = [];
+function ballbloomAfterFirstFrame(fn) {
+  if (Module["ballbloomTimes"].firstFrame !== undefined) fn();
+  else ballbloomFirstFrameWaiters.push(fn);
+}
 (function () {
   var marks = [
     ["firstFrame", "app: first frame shown after"],
@@ -74,7 +84,10 @@ Module["ballbloomTimes"] = {};
         if (Module["ballbloomTimes"][marks[i][0]] === undefined &&
             String(text).indexOf(marks[i][1]) >= 0) {
           Module["ballbloomTimes"][marks[i][0]] = performance.now();
-          if (marks[i][0] === "firstFrame" && Module["ballbloomStarted"]) Module["ballbloomStarted"]();
+          if (marks[i][0] === "firstFrame") {
+            if (Module["ballbloomStarted"]) Module["ballbloomStarted"]();
+            ballbloomFirstFrameWaiters.splice(0).forEach(function (fn) { fn(); });
+          }
         }
       }
       write(text);
