@@ -158,7 +158,9 @@ struct WindowSession {
     void End() {
         FrameLoop::Instance().RemovePhaseHook(arrivals);
         Shutdown();
-        if (audio.valid())
+        // A worker still opening the device finishes first; the page opens it on a later
+        // animation frame, which a wait here would never let come.
+        if (audio.valid() && HasWorkerThreads())
             audio.wait();
         SetAudioDevice(nullptr);
         panel.reset();

@@ -8,7 +8,8 @@
 
 namespace bb::app {
 
-// The sound device, opened on a worker (the game stays muted until it arrives) or at once.
+// The sound device, opened on a worker or, in the page, once the first frame is shown (the
+// game stays muted until it arrives).
 std::future<std::unique_ptr<OpenAlDevice>> OpenAudioDevice();
 
 // The loading screen's art (the asset store's built-in atlases) read on a worker while the
