@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/canvas.h"
+#include "platform/render/damage.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/soft/soft_renderer.h"
@@ -83,6 +84,33 @@ void BM_BuildDrawList(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(list.TriangleCount());
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+
+// What a window does before it draws a frame in which one ball moved: build the list and
+// find the changed area.
+void BM_DamageOneMove(benchmark::State& state) {
+    BuildScene();
+    Node* ball = nullptr;
+    for (const auto& child : Scene::Instance().Roots().front()->Children()) {
+        if (child->Name() == "ball") {
+            ball = child.get();
+            break;
+        }
+    }
+    SceneDrawer drawer;
+    DrawList list;
+    DamageTracker damage;
+    drawer.Build(list);
+    damage.Update(list, 1080, 1920);
+    const Vec2 at = ball->AnchoredPosition();
+    int n = 0;
+    for (auto _ : state) {
+        ball->SetAnchoredPosition({at.x, at.y + static_cast<float>(n++ % 2)});
+        drawer.Build(list);
+        benchmark::DoNotOptimize(damage.Update(list, 1080, 1920));
+    }
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_DamageOneMove)->Unit(benchmark::kMicrosecond);
 
 void BM_SoftRenderFrame(benchmark::State& state) {
     BuildScene();

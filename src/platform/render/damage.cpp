@@ -11,12 +11,20 @@ namespace {
 // Above this share of the screen one full redraw is cheaper than many pieces.
 constexpr double kFullScreenShare = 0.7;
 
+// FNV-1a's step over eight bytes at a time: a frame hashes every vertex of the list, and a
+// byte at a time made that a long chain of multiplications. Each step is a bijection of the
+// state, so one changed word always changes the hash.
 struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    std::uint64_t h = 1469598103934665603ull;
     void Add(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= p[i];
+        for (; n >= 8; n -= 8, p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 1099511628211ull;
+        }
+        for (; n > 0; --n, ++p) {
+            h ^= *p;
             h *= 1099511628211ull;
         }
     }
@@ -47,21 +55,30 @@ struct Piece {
 };
 
 // Per batch, which vertices a triangle uses: clipping leaves the cut-away ones in place, and
-// only what is drawn may damage the screen.
-using Referenced = std::vector<std::vector<bool>>;
+// only what is drawn may damage the screen. One flat table whose storage the tracker keeps.
+struct Referenced {
+    std::vector<std::uint8_t>& flags;
+    std::vector<std::size_t>& start;  // of each batch's vertices in `flags`
 
-Referenced ReferencedVertices(const DrawList& list) {
-    Referenced out(list.batches.size());
-    for (std::size_t b = 0; b < list.batches.size(); ++b) {
-        const DrawBatch& batch = list.batches[b];
-        out[b].assign(batch.vertices.size(), false);
-        for (int i : batch.indices) {
-            if (i >= 0 && static_cast<std::size_t>(i) < batch.vertices.size())
-                out[b][static_cast<std::size_t>(i)] = true;
+    void Mark(const DrawList& list) {
+        start.resize(list.batches.size());
+        std::size_t total = 0;
+        for (std::size_t b = 0; b < list.batches.size(); ++b) {
+            start[b] = total;
+            total += list.batches[b].vertices.size();
+        }
+        flags.assign(total, 0);
+        for (std::size_t b = 0; b < list.batches.size(); ++b) {
+            const DrawBatch& batch = list.batches[b];
+            std::uint8_t* used = flags.data() + start[b];
+            for (int i : batch.indices) {
+                if (i >= 0 && static_cast<std::size_t>(i) < batch.vertices.size())
+                    used[i] = 1;
+            }
         }
     }
-    return out;
-}
+    bool Used(std::size_t batch, std::size_t vertex) const { return flags[start[batch] + vertex]; }
+};
 
 Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBatch,
               std::size_t firstVertex, std::size_t lastBatch, std::size_t endVertex,
@@ -84,7 +101,7 @@ Piece Measure(const DrawList& list, const Referenced& used, std::size_t firstBat
         hasher.Add(batch.vertices.data() + from, (to - from) * sizeof(DrawVertex));
         std::uint64_t drawn = 0;
         for (std::size_t i = from; i < to; ++i) {
-            if (!used[b][i])
+            if (!used.Used(b, i))
                 continue;
             ++drawn;
             visible = visible || !(batch.vertices[i].color.a <= 0);
@@ -120,10 +137,10 @@ std::uint64_t LooseKey(std::uint64_t before) {
     return (1ull << 63) | h.h;
 }
 
-// Items of the list plus the geometry between and after them.
-std::vector<DrawPiece> ListPieces(const DrawList& list, const PixelRect& screen) {
-    const Referenced used = ReferencedVertices(list);
-    std::vector<DrawPiece> out;
+// Items of the list plus the geometry between and after them, into `out`.
+void ListPieces(const DrawList& list, const PixelRect& screen, const Referenced& used,
+                std::vector<DrawPiece>& out) {
+    out.clear();
     out.reserve(list.items.size() + 4);
     std::size_t batch = 0, vertex = 0;
     std::uint64_t before = 0;
@@ -144,7 +161,6 @@ std::vector<DrawPiece> ListPieces(const DrawList& list, const PixelRect& screen)
     }
     if (!list.batches.empty())
         gap(list.batches.size() - 1, list.batches.back().vertices.size());
-    return out;
 }
 
 // Indices (into `seq`) of one longest strictly increasing subsequence.
@@ -216,25 +232,32 @@ std::vector<PixelRect> MergeRects(std::vector<PixelRect> rects, std::size_t maxR
 
 std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, int height) {
     const PixelRect screen{0, 0, std::max(width, 1), std::max(height, 1)};
-    std::vector<DrawPiece> current = ListPieces(list, screen);
+    Referenced used{_usedFlags, _usedStart};
+    used.Mark(list);
+    std::vector<DrawPiece>& current = _current;
+    ListPieces(list, screen, used, current);
 
     const bool same = _valid && width == _width && height == _height && list.clear == _clear &&
                       list.clip == _clip;
     std::vector<PixelRect> dirty;
     if (same) {
-        std::unordered_map<std::uint64_t, std::size_t> before;
+        auto& before = _before;
+        before.clear();
         before.reserve(_previous.size());
         for (std::size_t i = 0; i < _previous.size(); ++i)
             before.emplace(_previous[i].key, i);  // a repeated key keeps its first place
-        std::vector<bool> kept(_previous.size(), false);
-        std::vector<std::size_t> order;  // previous indices of unchanged items, in new order
-        std::vector<std::size_t> orderItem;
+        auto& kept = _keptFlags;
+        kept.assign(_previous.size(), 0);
+        auto& order = _order;  // previous indices of unchanged items, in new order
+        auto& orderItem = _orderItem;
+        order.clear();
+        orderItem.clear();
         for (std::size_t i = 0; i < current.size(); ++i) {
             const DrawPiece& now = current[i];
             const auto it = before.find(now.key);
             if (it != before.end() && !kept[it->second] && _previous[it->second].hash == now.hash &&
                 _previous[it->second].bounds == now.bounds) {
-                kept[it->second] = true;
+                kept[it->second] = 1;
                 // A piece that draws nothing is in no pixel's order: it cannot have moved
                 // past another one (nor hold a visible one out of the order below).
                 if (now.bounds.Empty()) {
@@ -263,7 +286,8 @@ std::vector<PixelRect> DamageTracker::Update(const DrawList& list, int width, in
                 dirty.push_back(piece.bounds);
         }
     }
-    _previous = std::move(current);
+    // The old pieces' storage takes the next frame's.
+    std::swap(_previous, _current);
     _width = width;
     _height = height;
     _clear = list.clear;

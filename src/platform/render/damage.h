@@ -5,6 +5,7 @@
 // redrawn. Pixels outside every changed bound see the same items, in the same order, with the
 // same geometry, so redrawing only the bounds gives the frame a full redraw would.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -46,6 +47,13 @@ class DamageTracker {
 
   private:
     std::vector<DrawPiece> _previous;
+    // Working storage of Update, kept so that a frame allocates nothing.
+    std::vector<DrawPiece> _current;
+    std::vector<std::uint8_t> _usedFlags;
+    std::vector<std::size_t> _usedStart;
+    std::unordered_map<std::uint64_t, std::size_t> _before;
+    std::vector<std::uint8_t> _keptFlags;
+    std::vector<std::size_t> _order, _orderItem;
     bool _valid = false;
     int _width = 0, _height = 0;
     Color _clear;
