@@ -81,6 +81,12 @@ void Walk(Node* node, WalkState state, std::vector<OrderedGraphic>& out) {
 }
 
 void SortByLayer(std::vector<OrderedGraphic>& list) {
+    const auto below = [](const OrderedGraphic& a, const OrderedGraphic& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
+    // Most frames raise no layer: then there is nothing to move, and no buffer to allocate.
+    if (std::is_sorted(list.begin(), list.end(), below))
+        return;
     std::stable_sort(list.begin(), list.end(),
                      [](const OrderedGraphic& a, const OrderedGraphic& b) {
                          return a.sortingOrder < b.sortingOrder;
@@ -91,12 +97,17 @@ void SortByLayer(std::vector<OrderedGraphic>& list) {
 
 std::vector<OrderedGraphic> CollectGraphics() {
     std::vector<OrderedGraphic> out;
+    CollectGraphics(out);
+    return out;
+}
+
+void CollectGraphics(std::vector<OrderedGraphic>& out) {
+    out.clear();
     const auto roots = Scene::Instance().Roots();  // a copy: hooks never run here, but be safe
     for (const auto& root : roots) {
         Walk(root.get(), {}, out);
     }
     SortByLayer(out);
-    return out;
 }
 
 std::vector<OrderedGraphic> CollectGraphics(Node* root) {

@@ -21,6 +21,8 @@ struct OrderedGraphic {
 
 // Graphics of active nodes in the scene, in drawing order.
 std::vector<OrderedGraphic> CollectGraphics();
+// The same into `out` (emptied first), reusing its storage.
+void CollectGraphics(std::vector<OrderedGraphic>& out);
 // The same for the subtree under `root` (its own order and groups apply).
 std::vector<OrderedGraphic> CollectGraphics(Node* root);
 

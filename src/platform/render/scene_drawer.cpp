@@ -198,8 +198,10 @@ DrawVertex Lerp(const DrawVertex& a, const DrawVertex& b, float t) {
 
 // Cuts the triangles of `batch` from index `from` on to `area`: triangles inside stay as they
 // are, those outside go, the rest are clipped edge by edge (texture coordinates and colours
-// follow) and fanned again.
-void ClipTriangles(DrawBatch& batch, std::size_t from, Rect area) {
+// follow) and fanned again. The triangles before `from` stay where they are: a batch holds
+// many clipped items (the balls under the board's mask), and copying them again for each
+// made a frame's build grow with the square of their number.
+void ClipTriangles(DrawBatch& batch, std::size_t from, Rect area, ClipScratch& scratch) {
     const float x0 = area.x, x1 = area.x + area.width, y0 = area.y, y1 = area.y + area.height;
     // Signed distances inside each of the four edges.
     const auto distance = [&](const DrawVertex& v, int edge) {
@@ -214,11 +216,15 @@ void ClipTriangles(DrawBatch& batch, std::size_t from, Rect area) {
                 return y1 - v.position.y;
         }
     };
-    std::vector<int> kept(batch.indices.begin(),
-                          batch.indices.begin() + static_cast<std::ptrdiff_t>(from));
-    std::vector<DrawVertex> poly, next;
-    for (std::size_t i = from; i + 2 < batch.indices.size(); i += 3) {
-        const int tri[3] = {batch.indices[i], batch.indices[i + 1], batch.indices[i + 2]};
+    from = std::min(from, batch.indices.size());
+    std::vector<int>& tail = scratch.tail;
+    tail.assign(batch.indices.begin() + static_cast<std::ptrdiff_t>(from), batch.indices.end());
+    std::vector<int>& kept = batch.indices;
+    kept.resize(from);
+    std::vector<DrawVertex>& poly = scratch.poly;
+    std::vector<DrawVertex>& next = scratch.next;
+    for (std::size_t i = 0; i + 2 < tail.size(); i += 3) {
+        const int tri[3] = {tail[i], tail[i + 1], tail[i + 2]};
         bool inside = true, outside = false;
         for (int edge = 0; edge < 4 && !outside; ++edge) {
             int in = 0;
@@ -256,7 +262,6 @@ void ClipTriangles(DrawBatch& batch, std::size_t from, Rect area) {
         for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
             kept.insert(kept.end(), {base, base + k, base + k + 1});
     }
-    batch.indices.swap(kept);
 }
 
 }  // namespace
@@ -286,7 +291,8 @@ void SceneDrawer::Build(const ViewTransform& view, float textScale, DrawList& ou
     out.Clear();
     out.clear = _clear;
     out.clip = view.clip;
-    for (const OrderedGraphic& item : CollectGraphics()) {
+    CollectGraphics(_graphics);
+    for (const OrderedGraphic& item : _graphics) {
         if (item.groupAlpha <= 0)
             continue;
         out.BeginItem(reinterpret_cast<std::uintptr_t>(item.graphic));
@@ -296,7 +302,7 @@ void SceneDrawer::Build(const ViewTransform& view, float textScale, DrawList& ou
         if (item.clip != nullptr) {
             const Rect area = ClipArea(*item.clip, view);
             for (std::size_t b = batches > 0 ? batches - 1 : 0; b < out.batches.size(); ++b)
-                ClipTriangles(out.batches[b], b + 1 == batches ? from : 0, area);
+                ClipTriangles(out.batches[b], b + 1 == batches ? from : 0, area, _clipScratch);
         }
         out.EndItem();
     }

@@ -3,6 +3,7 @@
 // skeletal stand-ins, in drawing order, with their groups' alpha, mapped through the canvas
 // fit to screen pixels.
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/canvas.h"
 #include "platform/render/draw_list.h"
@@ -10,6 +11,12 @@
 #include "platform/render/text_cache.h"
 
 namespace bb {
+
+// Storage a frame's clipping reuses instead of allocating it again.
+struct ClipScratch {
+    std::vector<int> tail;
+    std::vector<DrawVertex> poly, next;
+};
 
 class SceneDrawer {
   public:
@@ -29,6 +36,8 @@ class SceneDrawer {
   private:
     TextCache _texts;
     Color _clear{0, 0, 0, 1};
+    ClipScratch _clipScratch;
+    std::vector<OrderedGraphic> _graphics;  // this frame's, in drawing order
 };
 
 }  // namespace bb
