@@ -374,6 +374,43 @@ TEST_F(DamageTest, ASmallPieceChangingUnderSteadyOnesStaysKeptAndGivesAFullRedra
     EXPECT_TRUE(kept.Pixels() == fresh.Pixels());
 }
 
+TEST_F(DamageTest, TheKeptEndRisesToJustUnderAPieceThatKeepsChangingOnceTheRestSettles) {
+    // A popup: a large card that scales in, then a button's glow on it that pulses forever.
+    Node* card = Place("card", 0, 0, 900, 1400);
+    Image* cardImage = card->AddComponent<Image>();
+    cardImage->SetColor({0.8f, 0.2f, 0.2f, 1});
+    Node* glow = Place("glow", 0, -300, 320, 200);
+    Image* glowImage = glow->AddComponent<Image>();
+    Node* label = Place("label", 0, -300, 280, 160);
+    label->AddComponent<Image>()->SetColor({1, 0.9f, 0.3f, 0.6f});
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    int frameNo = 0;
+    auto frame = [&](bool cardMoves) {
+        ++frameNo;
+        if (cardMoves)
+            card->SetLocalScale({0.9f + 0.01f * static_cast<float>(frameNo), 1, 1});
+        glowImage->SetColor({1, 0.8f, 0.2f, 0.5f + 0.04f * static_cast<float>(frameNo % 10)});
+        kept.DrawRegionsOverKept(list, Track(), damage.Pieces());
+    };
+    for (int i = 0; i < 6; ++i)
+        frame(true);
+    const std::size_t whileOpening = kept.KeptPieceCount();
+    std::size_t glowAt = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        frame(false);
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        for (std::size_t p = 0; p < damage.Pieces().size(); ++p) {
+            if (damage.Pieces()[p].unchangedFor == 0 && !damage.Pieces()[p].bounds.Empty())
+                glowAt = p;
+        }
+    }
+    // Everything under the glow is kept, the card too: a frame draws the glow and the label.
+    EXPECT_LT(whileOpening, glowAt);
+    EXPECT_EQ(kept.KeptPieceCount(), glowAt);
+}
+
 TEST(MergeRects, OverlapsJoinAndTheCountStaysBounded) {
     const PixelRect screen{0, 0, 1000, 1000};
     EXPECT_EQ(MergeRects({{0, 0, 10, 10}, {5, 5, 20, 20}, {50, 50, 60, 60}}, 8, screen),

@@ -505,7 +505,7 @@ void SoftRenderer::DrawRegions(const DrawList& list, const std::vector<PixelRect
 
 std::size_t SoftRenderer::PiecesToKeep(const std::vector<DrawPiece>& pieces,
                                        const std::vector<PixelRect>& regions, std::size_t lastKept,
-                                       long long screenArea) {
+                                       long long screenArea, long long& overpaid) {
     const auto inRegions = [&regions](const PixelRect& r) {
         long long area = 0;
         for (const PixelRect& region : regions) {
@@ -539,16 +539,23 @@ std::size_t SoftRenderer::PiecesToKeep(const std::vector<DrawPiece>& pieces,
     }
     // Moving the kept frame's end draws it again under every piece between the two ends (most
     // of the screen, often): the last end stays while it costs little more than that spread
-    // over a few frames.
+    // over a few frames. What staying costs beyond the cheaper end adds up, though: once it
+    // reaches what the move draws (the pieces between, once), the end moves. Otherwise a
+    // screen that settled with the end too low (a popup that opened under a glowing button)
+    // would draw the layers between in every frame for as long as it shows.
     if (lastKept > 0 && lastKept <= n && lastKept != keep) {
         long long between = 0;
         for (std::size_t i = std::min(keep, lastKept); i < std::max(keep, lastKept); ++i)
             between += pieces[i].bounds.Area();
         constexpr long long kFramesToRepay = 16;
         const long long move = 2 * std::min(between, screenArea);
-        if (cost(lastKept) <= cost(keep) + move / kFramesToRepay)
-            keep = lastKept;
+        const long long extra = cost(lastKept) - cost(keep);
+        if (extra <= move / kFramesToRepay && overpaid + extra <= move / 2) {
+            overpaid += std::max(extra, 0LL);
+            return lastKept;
+        }
     }
+    overpaid = 0;
     return keep;
 }
 
@@ -563,7 +570,10 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         _keptPieces.size() <= pieces.size() &&
         pieces[_keptPieces.size() - 1].key == _keptPieces.back().key)
         lastKept = _keptPieces.size();
-    const std::size_t keep = PiecesToKeep(pieces, regions, lastKept, 1LL * _width * _height);
+    if (lastKept == 0)
+        _keptEndOverpaid = 0;
+    const std::size_t keep =
+        PiecesToKeep(pieces, regions, lastKept, 1LL * _width * _height, _keptEndOverpaid);
     _keptUsed = keep;
     if (keep == 0) {
         DrawRegions(list, regions);

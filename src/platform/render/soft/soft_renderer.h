@@ -65,9 +65,10 @@ class SoftRenderer final : public Renderer {
     // How many bottom pieces to keep drawn for `regions`: the steady ones, and pieces that
     // changed where the steady ones above them spare more than drawing the change twice;
     // `lastKept` (0: none) when ending there again is about as cheap as moving the end.
+    // `overpaid` carries what staying there has cost beyond the cheapest end so far.
     static std::size_t PiecesToKeep(const std::vector<DrawPiece>& pieces,
                                     const std::vector<PixelRect>& regions, std::size_t lastKept,
-                                    long long screenArea);
+                                    long long screenArea, long long& overpaid);
     // Where the triangles of the vertices before `vertex` of batch `batch` end.
     static Cut CutAt(const DrawList& list, std::size_t batch, std::size_t vertex);
     void Fill(std::uint8_t* target, Color color, const ClipBox& area);
@@ -89,7 +90,8 @@ class SoftRenderer final : public Renderer {
     std::vector<std::uint8_t> _kept;
     std::vector<DrawPiece> _keptPieces;
     bool _keptValid = false;
-    std::size_t _keptUsed = 0;  // pieces the last DrawRegionsOverKept started its regions from
+    std::size_t _keptUsed = 0;       // pieces the last DrawRegionsOverKept started its regions from
+    long long _keptEndOverpaid = 0;  // pixels drawn because the kept end stayed where it was
     Color _keptClear;
     Rect _keptClip;
 };
