@@ -17,6 +17,11 @@ else()
   pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
   find_package(CURL REQUIRED)
+  # The game opens libcurl itself when it first goes online (platform/net/curl_library.cpp),
+  # so it is built against the headers only, and the package names it as a dependency.
+  add_library(bb_curl_headers INTERFACE)
+  target_include_directories(bb_curl_headers
+    INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   # Dear ImGui's SDL_Renderer backend ships only as an example source in the Debian package; it
   # is compiled here as it stands.

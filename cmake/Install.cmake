@@ -69,6 +69,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Chinese texts need a CJK face that fontconfig finds; the libraries come from shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# The Chinese texts need a CJK face that fontconfig finds; the libraries come from shlibdeps,
+# but for libcurl, which the game opens itself when it first goes online (URL API, 7.62, and
+# the protocol lists as text, 7.85).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libcurl4 (>= 7.85.0)")
 include(CPack)

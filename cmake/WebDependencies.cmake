@@ -39,7 +39,7 @@ target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 
 # No font lookup and no libcurl in a page: the font and http backends have web versions that
 # need neither (the packaged face, the browser's fetch).
-foreach(missing PkgConfig::FONTCONFIG CURL::libcurl)
+foreach(missing PkgConfig::FONTCONFIG bb_curl_headers)
   add_library(${missing} INTERFACE IMPORTED)
 endforeach()
 

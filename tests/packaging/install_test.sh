@@ -79,7 +79,7 @@ for f in ./usr/games/ballbloom ./usr/share/ballbloom/builtin/UIRoot.json \
   grep -q " $f\$" "$work/layout.txt" || fail ".deb is missing $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-wqy-microhei libsdl2 libopenal; do
+for d in fonts-wqy-microhei libsdl2 libopenal libcurl4; do
   [[ $depends == *"$d"* ]] || fail ".deb Depends lacks $d: $depends"
 done
 grep -q " ./usr/bin/" "$work/layout.txt" && fail ".deb puts the game in /usr/bin, not /usr/games"

@@ -1,7 +1,5 @@
 #include "platform/net/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/url.h"
 
 namespace bb::net {
@@ -60,7 +59,12 @@ HttpResult Fetch(Request& request) {
         result.error = "not an http(s) address";
         return result;
     }
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = Curl();
+    if (api == nullptr) {
+        result.error = "no libcurl to fetch with";
+        return result;
+    }
+    CURL* curl = api->easyInit();
     if (curl == nullptr) {
         result.error = "curl_easy_init failed";
         return result;
@@ -68,34 +72,34 @@ HttpResult Fetch(Request& request) {
     Transfer transfer{&request, {}, false};
     auto timeoutMs = static_cast<long>(std::max<std::int64_t>(1, request.limits.timeout.count()));
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from worker threads
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.limits.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "ballbloom");
+    api->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from worker threads
+    api->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(request.limits.maxBodyBytes));
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    api->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api->easySetopt(curl, CURLOPT_USERAGENT, "ballbloom");
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
+    CURLcode code = api->easyPerform(curl);
+    api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    api->easyCleanup(curl);
 
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "body larger than " + std::to_string(request.limits.maxBodyBytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.error = "timed out after " + std::to_string(timeoutMs) + " ms";
     } else if (code != CURLE_OK) {
-        result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] != '\0' ? errorText : api->easyStrerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "HTTP status " + std::to_string(result.status);
     } else {
@@ -107,8 +111,6 @@ HttpResult Fetch(Request& request) {
 
 class Client {
   public:
-    Client() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-
     ~Client() {
         std::map<int, std::shared_ptr<Request>> requests;
         {

@@ -1,6 +1,5 @@
 #include "platform/net/url.h"
 
-#include <curl/curl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/main_thread_queue.h"
 #include "platform/net/web_address.h"
 
@@ -32,19 +32,23 @@ std::string& OpenerProgram() {
 }
 
 // Lets curl's own parser confirm the host, so the address we accept is the one curl fetches.
+// Without libcurl nothing is fetched, and the page's own host check serves for the browser.
 bool HasHost(const std::string& url) {
-    CURLU* handle = curl_url();
+    const CurlApi* api = Curl();
+    if (api == nullptr)
+        return HasWebHost(url);
+    CURLU* handle = api->url();
     if (handle == nullptr)
         return false;
     bool ok = false;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (api->urlSet(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* host = nullptr;
-        if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
+        if (api->urlGet(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr) {
             ok = host[0] != '\0';
-            curl_free(host);
+            api->free(host);
         }
     }
-    curl_url_cleanup(handle);
+    api->urlCleanup(handle);
     return ok;
 }
 
