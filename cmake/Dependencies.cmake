@@ -16,6 +16,9 @@ else()
   # The packaged sounds are Ogg Vorbis; the sound generator also encodes them.
   pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
   pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+  # The atlases' PNGs are inflated with it (platform/assets/png_decode.cpp).
+  pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+  add_library(bb_libdeflate ALIAS PkgConfig::LIBDEFLATE)
   find_package(CURL REQUIRED)
   # The game opens libcurl itself when it first goes online (platform/net/curl_library.cpp),
   # so it is built against the headers only, and the package names it as a dependency.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/assets/png_decode.h"
 #include "platform/log/log.h"
 #include "platform/scene/version.h"
 #include "platform/storage/files.h"
@@ -29,6 +30,12 @@ std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view spriteName) con
 }
 
 std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
+    if (imageFile.extension() == ".png") {
+        if (const auto bytes = storage::ReadFile(imageFile)) {
+            if (auto bitmap = DecodePlainPng(*bytes))
+                return bitmap;
+        }
+    }
     SDL_Surface* loaded = IMG_Load(imageFile.string().c_str());
     if (!loaded) {
         log::Warning("<color=orange>--- Image {}: cannot read ({})</color>", imageFile.string(),
