@@ -19,6 +19,9 @@ else()
   # The atlases' PNGs are inflated with it (platform/assets/png_decode.cpp).
   pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
   add_library(bb_libdeflate ALIAS PkgConfig::LIBDEFLATE)
+  # The backgrounds' JPEGs are decoded at the window's scale with it (jpeg_decode.cpp).
+  pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+  add_library(bb_libjpeg ALIAS PkgConfig::LIBJPEG)
   find_package(CURL REQUIRED)
   # The game opens libcurl itself when it first goes online (platform/net/curl_library.cpp),
   # so it is built against the headers only, and the package names it as a dependency.

@@ -37,9 +37,10 @@ target_link_libraries(PkgConfig::VORBISFILE INTERFACE ${BB_VORBISFILE_LIBRARY} $
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_libraries(OpenAL::OpenAL INTERFACE openal)
 
-# No font lookup, no libcurl and no libdeflate in a page: the font, http and PNG code have web
-# versions that need none (the packaged face, the browser's fetch, SDL_image).
-foreach(missing PkgConfig::FONTCONFIG bb_curl_headers bb_libdeflate)
+# No font lookup, no libcurl, libdeflate or libjpeg of its own in a page: the font, http and
+# picture code have web versions that need none (the packaged face, the browser's fetch,
+# SDL_image).
+foreach(missing PkgConfig::FONTCONFIG bb_curl_headers bb_libdeflate bb_libjpeg)
   add_library(${missing} INTERFACE IMPORTED)
 endforeach()
 

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
-  libopenal-dev libopenal1 libvorbis-dev libdeflate-dev nlohmann-json3-dev libfmt-dev libspdlog-dev
+  libopenal-dev libopenal1 libvorbis-dev libdeflate-dev libjpeg62-turbo-dev nlohmann-json3-dev libfmt-dev libspdlog-dev
   libcurl4-openssl-dev libimgui-dev openjdk-17-jdk-headless
   xvfb xauth xdotool openbox imagemagick sox
   python3 python3-fonttools desktop-file-utils appstream lintian dpkg-dev

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/assets/jpeg_decode.h"
 #include "platform/assets/png_decode.h"
 #include "platform/log/log.h"
 #include "platform/scene/version.h"
@@ -202,6 +203,35 @@ std::shared_ptr<Bitmap> DeferredBitmap(const std::string& atlas, const std::file
     });
 }
 
+// A JPEG atlas read straight at `halvings` when its description gives the packaged size it
+// must have (the sprites' rectangles are in those pixels); none otherwise, or when the fast
+// reader does not take the file, and it is read whole and halved.
+std::shared_ptr<Bitmap> HalvedJpeg(const std::string& atlas, const std::filesystem::path& image,
+                                   const nlohmann::json& doc, int halvings) {
+    const std::string extension = image.extension().string();
+    if (halvings == 0 || (extension != ".jpg" && extension != ".jpeg"))
+        return nullptr;
+    const float w = Number(doc, "width"), h = Number(doc, "height");
+    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
+        return nullptr;
+    const auto bytes = storage::ReadFile(image);
+    if (!bytes)
+        return nullptr;
+    auto bitmap = DecodeJpegHalved(*bytes, halvings);
+    int width = static_cast<int>(w), height = static_cast<int>(h);
+    for (int i = 0; i < halvings; ++i) {
+        width = (width + 1) / 2;
+        height = (height + 1) / 2;
+    }
+    if (bitmap && (bitmap->Width() != width || bitmap->Height() != height)) {
+        log::Warning(
+            "<color=orange>--- Atlas {}: image is not the {}x{} described; read it whole</color>",
+            atlas, static_cast<int>(w), static_cast<int>(h));
+        return nullptr;
+    }
+    return bitmap;
+}
+
 std::optional<AtlasReading> ReadAtlas(const std::filesystem::path& descriptionFile, int halvings) {
     using json = nlohmann::json;
     std::string name = descriptionFile.filename().string();
@@ -221,18 +251,22 @@ std::optional<AtlasReading> ReadAtlas(const std::filesystem::path& descriptionFi
     const std::filesystem::path imageFile =
         descriptionFile.parent_path() / doc["image"].get<std::string>();
     const bool deferred = DecodesWhenDrawn(doc);
-    std::shared_ptr<Bitmap> packaged =
-        deferred ? DeferredBitmap(name, imageFile, doc, halvings) : LoadBitmap(imageFile);
+    // A deferred picture is made at its halved size, and so is a JPEG the fast reader takes;
+    // any other is read whole and halved below.
+    std::shared_ptr<Bitmap> packaged = deferred ? DeferredBitmap(name, imageFile, doc, halvings)
+                                                : HalvedJpeg(name, imageFile, doc, halvings);
+    const bool halved = packaged != nullptr;
+    if (!packaged && !deferred)
+        packaged = LoadBitmap(imageFile);
     if (!packaged)
         return std::nullopt;
     // Rectangles are checked against the packaged image, then follow it when it is halved
-    // (a deferred one is made at its halved size).
-    const float packagedW = deferred ? Number(doc, "width") : static_cast<float>(packaged->Width());
-    const float packagedH =
-        deferred ? Number(doc, "height") : static_cast<float>(packaged->Height());
+    // (a deferred one or a JPEG is made at its halved size).
+    const float packagedW = halved ? Number(doc, "width") : static_cast<float>(packaged->Width());
+    const float packagedH = halved ? Number(doc, "height") : static_cast<float>(packaged->Height());
     float unitScale = 1;
     for (int i = halvings; i > 0; --i) {
-        if (!deferred)
+        if (!halved)
             packaged = HalveBitmap(*packaged);
         unitScale *= 0.5f;
     }
