@@ -30,6 +30,42 @@ std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view spriteName) con
     return nullptr;
 }
 
+namespace {
+
+void CopyRows(const SDL_Surface& rgba, std::uint8_t* out) {
+    const auto rowBytes = static_cast<std::size_t>(rgba.w) * 4;
+    for (int y = 0; y < rgba.h; ++y)
+        std::memcpy(out + y * rowBytes, static_cast<const Uint8*>(rgba.pixels) + y * rgba.pitch,
+                    rowBytes);
+}
+
+// The decoded picture as RGBA into `out` (w x h x 4 bytes). Other plain pixel formats (a
+// JPEG's RGB) are converted straight into it: a picture the size of the screen is not copied
+// twice on its way in. Palettes and colour keys take SDL's surface conversion, which knows them.
+bool CopyAsRgba(SDL_Surface& image, std::uint8_t* out) {
+    if (SDL_ISPIXELFORMAT_INDEXED(image.format->format) || SDL_HasColorKey(&image)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&image, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba)
+            return false;
+        SDL_LockSurface(rgba);
+        CopyRows(*rgba, out);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return true;
+    }
+    SDL_LockSurface(&image);
+    bool ok = true;
+    if (image.format->format == SDL_PIXELFORMAT_RGBA32)
+        CopyRows(image, out);
+    else
+        ok = SDL_ConvertPixels(image.w, image.h, image.format->format, image.pixels, image.pitch,
+                               SDL_PIXELFORMAT_RGBA32, out, image.w * 4) == 0;
+    SDL_UnlockSurface(&image);
+    return ok;
+}
+
+}  // namespace
+
 std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
     if (imageFile.extension() == ".png") {
         if (const auto bytes = storage::ReadFile(imageFile)) {
@@ -43,27 +79,14 @@ std::shared_ptr<Bitmap> LoadBitmap(const std::filesystem::path& imageFile) {
                      IMG_GetError());
         return nullptr;
     }
-    // Pictures with alpha usually decode as RGBA already: no second copy to convert them.
-    SDL_Surface* rgba = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    if (!rgba) {
+    auto bitmap = std::make_shared<Bitmap>(loaded->w, loaded->h);
+    const bool copied = CopyAsRgba(*loaded, bitmap->MutablePixels().data());
+    SDL_FreeSurface(loaded);
+    if (!copied) {
         log::Warning("<color=orange>--- Image {}: cannot convert ({})</color>", imageFile.string(),
                      SDL_GetError());
         return nullptr;
     }
-    auto bitmap = std::make_shared<Bitmap>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    auto& pixels = bitmap->MutablePixels();
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     bitmap->Touch();
     return bitmap;
 }

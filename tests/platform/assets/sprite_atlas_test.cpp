@@ -1,8 +1,13 @@
 #include "platform/assets/sprite_atlas.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "asset_fixture.h"
 #include "platform/assets/asset_store.h"
@@ -22,6 +27,103 @@ std::shared_ptr<Bitmap> Pixels(int w, int h, std::vector<std::uint8_t> rgba) {
 }
 
 }  // namespace
+
+// Every kind of picture the art may be saved as reads as the RGBA that SDL's own surface
+// conversion makes of it: the straight conversions must not change a pixel.
+TEST(LoadBitmap, EachKindOfPictureReadsAsSdlsOwnConversionToRgba) {
+    constexpr int kW = 13, kH = 7;  // odd sizes: rows padded in the decoded surfaces
+    // A picture with distinct pixels (colours, and alpha where the format keeps it).
+    const auto paint = [](SDL_Surface* s) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 pixel =
+                    SDL_MapRGBA(s->format, static_cast<Uint8>(x * 19), static_cast<Uint8>(y * 37),
+                                static_cast<Uint8>(x * y * 5 + 3), static_cast<Uint8>(255 - x * 9));
+                auto* at =
+                    static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+                std::memcpy(at, &pixel, s->format->BytesPerPixel);
+            }
+        SDL_UnlockSurface(s);
+    };
+    const auto indexed = [&](SDL_Surface* s) {
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; ++i)
+            colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i),
+                          static_cast<Uint8>(i * 7), 255};
+        SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
+        SDL_LockSurface(s);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(x * 11 + y);
+        SDL_UnlockSurface(s);
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        Uint32 format;
+        std::function<void(SDL_Surface*)> draw;
+        std::function<int(SDL_Surface*, const char*)> save;
+    };
+    const auto png = [](SDL_Surface* s, const char* f) { return IMG_SavePNG(s, f); };
+    const std::vector<Case> cases = {
+        {"PNG with alpha", "rgba.png", SDL_PIXELFORMAT_RGBA32, paint, png},
+        {"PNG without alpha", "rgb.png", SDL_PIXELFORMAT_RGB24, paint, png},
+        {"PNG with a palette", "palette.png", SDL_PIXELFORMAT_INDEX8, indexed, png},
+        {"PNG with a palette and a clear colour", "keyed.png", SDL_PIXELFORMAT_INDEX8,
+         [&](SDL_Surface* s) {
+             indexed(s);
+             SDL_SetColorKey(s, SDL_TRUE, 22);
+         },
+         png},
+        // IMG_SavePNG writes no such file: 3 x 2 RGB pixels whose (10, 20, 30) is clear.
+        {"PNG of RGB rows with a clear colour", "keyed_rgb.png", SDL_PIXELFORMAT_RGB24,
+         [](SDL_Surface*) {},
+         [](SDL_Surface*, const char* f) {
+             static const char kBytes[] =
+                 "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02\x08\x02\0\0\0\x12"
+                 "\x16\xf1\x4d\0\0\0\x06tRNS\0\x0a\0\x14\0\x1e\xc5\x36\x29\xff\0\0\0\x19"
+                 "IDAT\x78\xda\x63\xe0\x12\x91\x3b\x91\x62\x04\x24\x19\x18\xfe\x33\0\xa9"
+                 "\xa8\xa8\x28\0\x27\x38\x04\x20\x53\xa1\x08\x77\0\0\0\0IEND\xae\x42\x60\x82";
+             std::ofstream(f, std::ios::binary).write(kBytes, sizeof kBytes - 1);
+             return 0;
+         }},
+        {"JPEG", "photo.jpg", SDL_PIXELFORMAT_RGB24, paint,
+         [](SDL_Surface* s, const char* f) { return IMG_SaveJPG(s, f, 90); }},
+        {"BMP (BGR rows)", "plain.bmp", SDL_PIXELFORMAT_BGR24, paint,
+         [](SDL_Surface* s, const char* f) { return SDL_SaveBMP(s, f); }},
+    };
+    bb::testing::TempAssetRoot root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (root.Path() / c.file).string();
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.format);
+        ASSERT_NE(picture, nullptr) << SDL_GetError();
+        c.draw(picture);
+        ASSERT_EQ(c.save(picture, file.c_str()), 0) << SDL_GetError();
+        SDL_FreeSurface(picture);
+
+        SDL_Surface* decoded = IMG_Load(file.c_str());
+        ASSERT_NE(decoded, nullptr) << IMG_GetError();
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        ASSERT_NE(expected, nullptr);
+        const int w = expected->w, h = expected->h;
+        std::vector<std::uint8_t> want;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+            want.insert(want.end(), row, row + w * 4);
+        }
+        SDL_FreeSurface(expected);
+
+        const auto bitmap = LoadBitmap(file);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->Width(), w);
+        ASSERT_EQ(bitmap->Height(), h);
+        EXPECT_EQ(bitmap->Pixels(), want);
+    }
+    EXPECT_EQ(LoadBitmap(root.Path() / "missing.png"), nullptr);
+}
 
 TEST(HalveBitmap, AveragesBlocksWeightedByAlpha) {
     struct Case {
