@@ -17,6 +17,7 @@
 #include "platform/assets/sprite_atlas.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/openal/openal_device.h"
+#include "platform/device/environment/own_environment.h"
 #include "platform/install/asset_root.h"
 #include "platform/log/log.h"
 #include "platform/loop/clock.h"
@@ -267,6 +268,9 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
 
 int Run(const Options& options) {
     const auto start = SteadyClock::now();
+    // Before any thread: it sets an environment variable for this process.
+    if (!options.headless)
+        environment::LeaveOutComposeTable();
     if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
         return 2;
     BeginEdition();

@@ -9,14 +9,14 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/device/environment/own_environment.h"
 #include "platform/log/log.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/net/curl_library.h"
 #include "platform/net/main_thread_queue.h"
 #include "platform/net/web_address.h"
-
-extern char** environ;
 
 namespace bb::net {
 namespace {
@@ -103,8 +103,14 @@ bool Spawn(std::string address, std::function<void()> failed = {}) {
         return false;
     }
     char* argv[] = {program.data(), address.data(), nullptr};
+    // The browser gets the user's environment, not the variables the game set for itself.
+    std::vector<std::string> entries = environment::ForStartedPrograms();
+    std::vector<char*> envp;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
     if (rc != 0) {
         log::Warning("open url: could not start {} (error {})", program, rc);
         return false;

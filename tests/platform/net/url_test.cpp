@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/device/environment/own_environment.h"
 #include "platform/log/log.h"
 #include "platform/net/web_address.h"
 
@@ -99,6 +101,22 @@ TEST_F(OpenUrlTest, PassesTheAddressAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(OpenUrl(url));
     EXPECT_EQ(RecordedArgs(), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(marker));
+}
+
+// The browser keeps the user's Compose table: the empty one is the game's own.
+TEST_F(OpenUrlTest, TheBrowserGetsTheUsersEnvironment) {
+    unsetenv("XCOMPOSEFILE");
+    environment::LeaveOutComposeTable();
+    ASSERT_STREQ(std::getenv("XCOMPOSEFILE"), "/dev/null");
+    const auto spy = _dir / "spy.sh";
+    std::ofstream(spy) << "#!/bin/sh\nout=\"$(dirname \"$0\")\"\n"
+                          "printf '%s\\n' \"${XCOMPOSEFILE-unset}\" \"$HOME\" > \"$out/args.tmp\"\n"
+                          "mv \"$out/args.tmp\" \"$out/args\"\n";
+    fs::permissions(spy, fs::perms::owner_all);
+    SetUrlOpenerProgram(spy.string());
+    ASSERT_TRUE(OpenUrl("https://example.com/"));
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(RecordedArgs(), std::string("unset\n") + (home ? home : "") + "\n");
 }
 
 TEST_F(OpenUrlTest, RefusesOtherSchemesWithOneLine) {
