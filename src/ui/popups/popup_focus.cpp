@@ -17,9 +17,11 @@ namespace {
 constexpr const char* kRingSprite = "ui_common/panel";
 // Below this the button's own image hides nothing of the halo behind its label.
 constexpr float kBarePlateAlpha = 0.5f;
-// The glow changes its brightness this many times a second, not every frame: each change
-// redraws the button's area, and a slow glow looks the same in steps this fine.
-constexpr double kGlowStepsPerSecond = 6;
+// The glow's brightness moves in steps of this much alpha, not every frame: each step redraws
+// the button's area, and a slow glow looks the same in steps this fine. Equal steps of
+// brightness, rather than of time, make the largest one smaller (0.1, where six a second
+// made 0.125 in the middle of the pulse) with a fifth fewer redraws (4.8 a second).
+constexpr float kGlowStep = 0.1f;
 // What a mouse player presses, most wanted first.
 // The money popups' primary claim is btn_reward (the video), their opening step btn_reward2.
 constexpr const char* kDefaultNames[] = {"btn_play",  "btn_get", "btn_reward2",  "btn_reward",
@@ -240,11 +242,10 @@ void PopupFocus::PlaceRing() {
     }
     if (auto* image = ring->GetComponent<Image>()) {
         // A slow glow, so the eye finds it.
-        const double t =
-            std::floor(Clock::Instance().Time() * kGlowStepsPerSecond) / kGlowStepsPerSecond;
-        const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(t) * 5);
+        const float pulse =
+            0.5f + 0.5f * std::sin(static_cast<float>(Clock::Instance().Time()) * 5);
         Color c = RING_COLOUR;
-        c.a = 0.7f + 0.3f * pulse;
+        c.a = 0.7f + kGlowStep * std::round(0.3f * pulse / kGlowStep);
         image->SetColor(c);
     }
     ring->SetActive(true);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "framework/ui/g_address.h"
 #include "platform/scene/version.h"
 #include "popups_fixture.h"
@@ -202,15 +206,27 @@ TEST_F(PopupsTest, TheFocusHaloGlowsInAFewStepsASecondNotEveryFrame) {
     Settle();
     // Two seconds of a settled popup: nothing moves but the halo, and each step of its glow
     // is a redraw of the button's area.
+    Node* ring = guide->GetNode()->Find("root/" + std::string(PopupFocus::RING_NAME));
+    ASSERT_NE(ring, nullptr);
+    const Image* glow = ring->GetComponent<Image>();
     int changes = 0;
     std::uint64_t version = SceneVersion();
+    float shown = glow->GetColor().a, low = shown, high = shown;
     for (int i = 0; i < 120; ++i) {
         Frames(1);
-        changes += SceneVersion() != version ? 1 : 0;
+        if (SceneVersion() == version)
+            continue;
         version = SceneVersion();
+        ++changes;
+        // Steps of one size, small enough to look smooth.
+        const float alpha = glow->GetColor().a;
+        EXPECT_NEAR(std::abs(alpha - shown), 0.1f, 1e-4f) << "frame " << i;
+        shown = alpha, low = std::min(low, alpha), high = std::max(high, alpha);
     }
-    EXPECT_GE(changes, 4) << "the halo still glows";
-    EXPECT_LE(changes, 13) << "a redraw in most frames";
+    EXPECT_GE(changes, 6) << "the halo still glows";
+    EXPECT_LE(changes, 11) << "a redraw in most frames";
+    EXPECT_NEAR(low, 0.7f, 1e-4f);
+    EXPECT_NEAR(high, 1.0f, 1e-4f) << "the whole pulse shows";
 }
 
 }  // namespace
