@@ -84,6 +84,18 @@ RealtimeDriver::RealtimeDriver(TickCallback tick, Timing timing)
 std::int64_t RealtimeDriver::Run() {
     while (Frame()) {
         const double spent = _timing.now() - _lastStart;
+        // A still screen: every wake-up costs the process a trip through the kernel, so two
+        // frames share one.
+        if (_stillFor >= kStillFramesBeforePairs && _timing.sleepUnlessWoken) {
+            const bool slept = _timing.sleepUnlessWoken(std::max(2 * _lastBudget - spent, 0.0),
+                                                        std::max(_lastBudget - spent, 0.0));
+            if (!slept)
+                continue;
+            _halfNext = true;
+            if (!Frame())
+                break;
+            continue;  // the second frame is due now: it runs without a sleep
+        }
         if (spent < _lastBudget) {
             _timing.sleep(_lastBudget - spent);
         }
@@ -96,9 +108,17 @@ bool RealtimeDriver::Frame() {
     const double start = _timing.now();
     // The budget follows the device setting the game makes at start-up.
     const double budget = 1.0 / Clock::Instance().TargetFrameRate();
-    const double delta =
-        _frames == 0 ? budget : std::clamp(start - _previousStart, 0.0, Clock::kMaxFrameDelta);
-    _previousStart = start;
+    double measured = start - _previousStart;
+    // The first of two frames that share a wake-up takes half the time since the previous
+    // one; the second, run right after, the rest.
+    if (_halfNext && _frames > 0) {
+        measured /= 2;
+        _previousStart += measured;
+    } else {
+        _previousStart = start;
+    }
+    _halfNext = false;
+    const double delta = _frames == 0 ? budget : std::clamp(measured, 0.0, Clock::kMaxFrameDelta);
     TickControl control;
     try {
         control = _tick();
@@ -111,6 +131,7 @@ bool RealtimeDriver::Frame() {
         loop.SetRenderEnabled(true);
         return false;
     }
+    _stillFor = control.still ? _stillFor + 1 : 0;
     loop.SetRenderEnabled(control.needsDraw);
     loop.Step(delta);
     ++_frames;

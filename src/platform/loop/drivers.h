@@ -25,6 +25,8 @@ class HeadlessDriver {
 struct TickControl {
     bool keepRunning = true;
     bool needsDraw = true;  // false skips the Render phase of this frame
+    // Nothing was shown and nothing came in since the frame before (a still screen).
+    bool still = false;
 };
 
 class RealtimeDriver {
@@ -36,6 +38,9 @@ class RealtimeDriver {
     struct Timing {
         std::function<double()> now;
         std::function<void(double)> sleep;
+        // Optional: sleeps `seconds`, unless something the next frame must handle comes in
+        // (input on the display): then it sleeps only `atLeast` seconds and answers false.
+        std::function<bool(double seconds, double atLeast)> sleepUnlessWoken;
     };
 
     explicit RealtimeDriver(TickCallback tick);
@@ -47,7 +52,13 @@ class RealtimeDriver {
     // the measured time since the previous one (capped at Clock::kMaxFrameDelta; one budget
     // for the first), then the driver sleeps out the rest of its budget: 1 / the clock's
     // target frame rate (60 unless the game set another).
+    // While the screen has been still for kStillFramesBeforePairs frames, and the timing can
+    // be woken (sleepUnlessWoken), the loop wakes once for two frames: it sleeps out two
+    // budgets and runs both frames back to back, each with half the time measured, so the
+    // frames still come 60 a second and game time stays the real time. Input during that
+    // sleep wakes it after the first budget, as every frame.
     std::int64_t Run();
+    static constexpr int kStillFramesBeforePairs = 30;
     // One frame of Run() without the sleep: the tick, then the step by the measured time.
     // False, and no step, once the tick says stop. For loops paced by someone else (the
     // browser's animation frames).
@@ -58,6 +69,8 @@ class RealtimeDriver {
     TickCallback _tick;
     Timing _timing;
     std::int64_t _frames = 0;
+    int _stillFor = 0;       // frames in a row the tick said still
+    bool _halfNext = false;  // the next frame takes half the time measured
     double _previousStart = 0;
     double _lastStart = 0;
     double _lastBudget = kFrameStep;

@@ -49,7 +49,7 @@ void DisplayWait::Sleep(double seconds) {
         const int ready = ppoll(&watch, 1, &span, nullptr);
         // Data on the connection, or a signal (SDL turns a termination signal into a quit
         // event when the events are read).
-        _quiet = ready == 0;
+        _quietFrames = ready == 0 ? 1 : 0;
         if (ready != 0 && end > Now())
             std::this_thread::sleep_for(std::chrono::duration<double>(end - Now()));
         return;
@@ -58,8 +58,30 @@ void DisplayWait::Sleep(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(std::max(seconds, 0.0)));
 }
 
+bool DisplayWait::SleepUnlessWoken(double seconds, double atLeast) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (_fd >= 0) {
+        const double start = Now();
+        pollfd watch{_fd, POLLIN, 0};
+        const timespec span = SpanOf(seconds);
+        const int ready = ppoll(&watch, 1, &span, nullptr);
+        // Both frames that follow a quiet sleep need not read the events.
+        _quietFrames = ready == 0 ? 2 : 0;
+        if (ready == 0)
+            return true;
+        const double end = start + atLeast;
+        if (end > Now())
+            std::this_thread::sleep_for(std::chrono::duration<double>(end - Now()));
+        return false;
+    }
+#endif
+    (void)seconds;
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(atLeast, 0.0)));
+    return false;
+}
+
 bool DisplayWait::ShouldPump() {
-    bool pump = !_quiet || _skipped >= kMaxQuietFrames;
+    bool pump = _quietFrames == 0 || _skipped >= kMaxQuietFrames;
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Events read in along with earlier replies wait in the connection's queue, not on it.
     if (!pump && _display)
@@ -67,7 +89,7 @@ bool DisplayWait::ShouldPump() {
 #endif
     if (!pump)
         pump = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-    _quiet = false;
+    _quietFrames = std::max(_quietFrames - 1, 0);
     _skipped = pump ? 0 : _skipped + 1;
     return pump;
 }

@@ -15,20 +15,24 @@ class DisplayWait {
     // Sleeps `seconds` (up to the next frame); wakes early only to note that the display
     // spoke, then sleeps the rest.
     void Sleep(double seconds);
+    // Sleeps `seconds`, unless the display speaks: then it sleeps only until `atLeast` seconds
+    // have passed and answers false. Where the display cannot be watched, it sleeps `atLeast`
+    // and answers false, so that nothing waits longer than it did.
+    bool SleepUnlessWoken(double seconds, double atLeast);
     // Whether the frame starting now must read the window system's events: the display spoke,
     // events are already waiting in the connection's or SDL's queue, something was shown
     // (showing reads the connection, which may take events in with the replies), or the
     // events have gone unread for kMaxQuietFrames frames (SDL also keeps its own house then).
     bool ShouldPump();
     // Something was shown: the next frame reads the events.
-    void Shown() { _quiet = false; }
+    void Shown() { _quietFrames = 0; }
 
     static constexpr int kMaxQuietFrames = 5;
 
   private:
     void* _display = nullptr;  // the X11 connection, when there is one
     int _fd = -1;
-    bool _quiet = false;  // the last sleep passed without a word from the display
+    int _quietFrames = 0;  // frames to come after a sleep without a word from the display
     int _skipped = 0;
 };
 

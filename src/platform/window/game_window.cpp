@@ -192,14 +192,19 @@ bool GameWindow::QuitRequested() const {
 }
 
 void GameWindow::PumpEvents() {
+    bool read = false;
     if (_wait.ShouldPump()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             HandleEvent(event);
+            read = true;
         }
     }
     SettlePause();
     SyncSize();
+    _still = !read && _framesDrawn == _framesDrawnAtPump && !_forceDraw &&
+             !(_overlay && _overlay->Showing());
+    _framesDrawnAtPump = _framesDrawn;
     // SDL turns the screen saver off by itself; the game's own setting decides instead.
     if (_screenSleepApplied != device::ScreenSleepRevision()) {
         _screenSleepApplied = device::ScreenSleepRevision();
@@ -418,6 +423,7 @@ struct WindowedLoop {
         // The last frame of a screenshot run draws even when the window is hidden.
         const bool shotFrame = run.frames > 0 && Ran() + 1 >= run.frames && !run.screenshot.empty();
         control.needsDraw = window.Visible() || shotFrame;
+        control.still = window.Still() && !shotFrame;
         return control;
     }
 
@@ -441,6 +447,9 @@ void StartWindowed(GameWindow& window, const WindowedRun& run, std::function<voi
     loop->hook = FrameLoop::Instance().AddPhaseHook(Phase::Render, [loop] { loop->Render(); });
     RealtimeDriver::Timing timing = RealtimeDriver::SystemTiming();
     timing.sleep = [loop](double seconds) { loop->window.SleepBetweenFrames(seconds); };
+    timing.sleepUnlessWoken = [loop](double seconds, double atLeast) {
+        return loop->window.SleepUnlessWoken(seconds, atLeast);
+    };
     loop->driver = std::make_unique<RealtimeDriver>([loop] { return loop->Tick(); }, timing);
     StartRealtimeLoop(*loop->driver, [loop](std::int64_t frames) {
         loop->End(frames);

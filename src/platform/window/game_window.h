@@ -66,6 +66,14 @@ class GameWindow {
     void PumpEvents();
     // The real-time loop's sleep between frames: `seconds`, watching the display meanwhile.
     void SleepBetweenFrames(double seconds) { _wait.Sleep(seconds); }
+    // The real-time loop's longer sleep while the screen is still: `seconds`, or `atLeast`
+    // when the display speaks meanwhile (then false).
+    bool SleepUnlessWoken(double seconds, double atLeast) {
+        return _wait.SleepUnlessWoken(seconds, atLeast);
+    }
+    // The last PumpEvents read no events, and the frame before it drew nothing and left
+    // nothing to draw.
+    bool Still() const { return _still; }
     // The window was closed, or Escape/Back was pressed.
     bool QuitRequested() const;
     // Not hidden and not minimised.
@@ -136,6 +144,8 @@ class GameWindow {
     bool _forceDraw = true;
     std::uint64_t _drawnVersion = 0;
     std::uint64_t _framesDrawn = 0;
+    std::uint64_t _framesDrawnAtPump = 0;
+    bool _still = false;
     int _width = 0;
     int _height = 0;
     std::uint64_t _screenSleepApplied = ~std::uint64_t{0};

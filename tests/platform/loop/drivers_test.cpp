@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -124,6 +125,92 @@ TEST(RealtimeDriver, SkipsRenderWhenNothingNeedsDrawing) {
     EXPECT_EQ(updates, 6);
     EXPECT_EQ(renders, 2);
     EXPECT_TRUE(FrameLoop::Instance().RenderEnabled());
+}
+
+// FakeTiming whose longer sleep is either slept whole or woken after its first budget.
+struct WakeableTiming : FakeTiming {
+    bool woken = false;
+    std::vector<double> longSleeps;
+    RealtimeDriver::Timing Get() {
+        RealtimeDriver::Timing t = FakeTiming::Get();
+        t.sleepUnlessWoken = [this](double seconds, double atLeast) {
+            longSleeps.push_back(seconds);
+            now += woken ? atLeast : seconds;
+            return !woken;
+        };
+        return t;
+    }
+};
+
+struct StillRun {
+    std::vector<double> starts, deltas;  // each frame's clock reading and delta
+    std::int64_t frames = 0;
+};
+
+// `frames` frames of 1 ms of work each; the tick says still except in the frames listed.
+StillRun RunStill(WakeableTiming& timing, int frames, std::vector<int> moving = {}) {
+    StillRun run;
+    const int hook = FrameLoop::Instance().AddPhaseHook(Phase::Update, [&] {
+        run.starts.push_back(timing.now);
+        run.deltas.push_back(Clock::Instance().UnscaledDeltaTime());
+    });
+    int tick = 0;
+    RealtimeDriver driver(
+        [&] {
+            ++tick;
+            timing.now += 0.001;
+            const bool still = std::find(moving.begin(), moving.end(), tick) == moving.end();
+            return TickControl{tick <= frames, true, still};
+        },
+        timing.Get());
+    run.frames = driver.Run();
+    FrameLoop::Instance().RemovePhaseHook(hook);
+    return run;
+}
+
+TEST(RealtimeDriver, AStillScreenWakesOnceForTwoFramesAndKeepsGameTimeReal) {
+    WakeableTiming timing;
+    const double gameStart = Clock::Instance().Time();
+    const StillRun run = RunStill(timing, 40);
+    EXPECT_EQ(run.frames, 40);
+    constexpr int kPaired = RealtimeDriver::kStillFramesBeforePairs;
+    // Single frames until the screen has been still long enough, then one sleep of two
+    // budgets before every pair.
+    EXPECT_EQ(timing.sleeps.size(), static_cast<std::size_t>(kPaired - 1));
+    ASSERT_EQ(timing.longSleeps.size(), static_cast<std::size_t>((40 - kPaired) / 2 + 1));
+    for (double s : timing.longSleeps)
+        EXPECT_NEAR(s, 2 * kFrameStep - 0.001, 1e-9);
+    // Both frames of a pair start together; each gets about one step of game time.
+    for (int k = kPaired; k + 1 < 40; k += 2)
+        EXPECT_NEAR(run.starts[k + 1] - run.starts[k], 0.001, 1e-9) << k;
+    for (std::size_t k = 1; k < run.deltas.size(); ++k)
+        EXPECT_NEAR(run.deltas[k], kFrameStep, 0.0011) << k;
+    // Game time is the real time since the first frame started (which got one step).
+    EXPECT_NEAR(Clock::Instance().Time() - gameStart,
+                run.starts.back() - run.starts.front() + kFrameStep, 1e-9);
+}
+
+TEST(RealtimeDriver, InputOrMovementEndsTheSharedWakeUps) {
+    constexpr int kPaired = RealtimeDriver::kStillFramesBeforePairs;
+    {
+        // The display spoke during the long sleep: the next frame comes after one budget,
+        // alone, with its measured time.
+        WakeableTiming timing;
+        timing.woken = true;
+        const StillRun run = RunStill(timing, kPaired + 3);
+        EXPECT_EQ(timing.longSleeps.size(), 4u);
+        for (std::size_t k = kPaired; k < run.starts.size(); ++k) {
+            EXPECT_NEAR(run.starts[k] - run.starts[k - 1], kFrameStep, 1e-9) << k;
+            EXPECT_NEAR(run.deltas[k], kFrameStep, 1e-9) << k;
+        }
+    }
+    {
+        // A frame that was not still goes back to a frame per wake-up, for as long again.
+        WakeableTiming timing;
+        const StillRun run = RunStill(timing, kPaired + 12, {kPaired + 4});
+        EXPECT_EQ(timing.longSleeps.size(), 2u) << "the pairs before the change";
+        EXPECT_EQ(timing.sleeps.size(), static_cast<std::size_t>(kPaired - 1 + 9));
+    }
 }
 
 }  // namespace
