@@ -268,9 +268,12 @@ int RunScripted(const Options& options, SteadyClock::time_point start) {
 
 int Run(const Options& options) {
     const auto start = SteadyClock::now();
-    // Before any thread: it sets an environment variable for this process.
-    if (!options.headless)
+    // Before any thread: these set environment variables for this process, which a thread
+    // reading the environment meanwhile could find freed.
+    if (!options.headless) {
         environment::LeaveOutComposeTable();
+        OpenAlDevice::QuietLibraryLog();
+    }
     if (!options.sdk.empty() && !SelectSdkBackend(options.sdk))
         return 2;
     BeginEdition();

@@ -14,6 +14,10 @@ class OpenAlDevice final : public AudioDevice {
   public:
     // The default output device. None (and one log line) when there is no usable device.
     static std::unique_ptr<OpenAlDevice> Open();
+    // Keeps OpenAL Soft's own error lines, which would repeat ours, out of the log unless the
+    // user chose a level. It sets an environment variable: call it before any thread starts
+    // (a device opens on a worker, while others read the environment).
+    static void QuietLibraryLog();
     // An offline device: nothing plays until RenderSamples asks for it (tests). None when the
     // loopback extension is missing.
     static std::unique_ptr<OpenAlDevice> OpenLoopback(int sampleRate, int channels);

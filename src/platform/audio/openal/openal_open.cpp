@@ -4,16 +4,17 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include <cstdlib>
-
 #include "platform/audio/openal/openal_device.h"
+#include "platform/device/environment/own_environment.h"
 #include "platform/log/log.h"
 
 namespace bb {
 
+void OpenAlDevice::QuietLibraryLog() {
+    environment::SetForThisProcess("ALSOFT_LOGLEVEL", "0");
+}
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
-    // OpenAL Soft's own error lines would repeat ours; keep a level the user chose.
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
     return OpenDefault("audio: no sound output device, the game runs muted",
                        "audio: the sound output device did not start, the game runs muted");
 }

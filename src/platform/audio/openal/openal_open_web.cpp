@@ -54,6 +54,9 @@ EM_JS(int, bb_audio_running, (), {
 
 }  // namespace
 
+// The page's OpenAL writes nowhere the player reads.
+void OpenAlDevice::QuietLibraryLog() {}
+
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open() {
     auto device = OpenDefault("audio: the browser has no Web Audio, the game runs muted",
                               "audio: Web Audio did not start, the game runs muted");
