@@ -27,6 +27,9 @@ SDL_Rect ToSdlRect(const Rect& r) {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The 2D renderer never tests depth: a window-sized depth buffer would only be made and
+    // cleared (in the browser a WebGL context without one is quicker to make).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
