@@ -22,12 +22,14 @@ class DisplayWait {
     // Whether the frame starting now must read the window system's events: the display spoke,
     // events are already waiting in the connection's or SDL's queue, something was shown
     // (showing reads the connection, which may take events in with the replies), or the
-    // events have gone unread for kMaxQuietFrames frames (SDL also keeps its own house then).
+    // events have gone unread for kMaxQuietFrames frames (SDL also keeps its own house then,
+    // such as keeping the screen saver away every 30 s). Each reading costs a trip to the
+    // display connection, so a still window reads twice a second.
     bool ShouldPump();
     // Something was shown: the next frame reads the events.
     void Shown() { _quietFrames = 0; }
 
-    static constexpr int kMaxQuietFrames = 5;
+    static constexpr int kMaxQuietFrames = 29;
 
   private:
     void* _display = nullptr;  // the X11 connection, when there is one
