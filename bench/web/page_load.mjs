@@ -18,9 +18,11 @@
 // "First drawn frame" is the game's own first frame on the canvas (the wasm has run and
 // presented it: the log line "app: first frame shown after"), in milliseconds from the start of
 // the navigation, not the HTML page's loading screen around the canvas. "Main view" is the
-// game's main window with the board ("timing: main window shown after").
+// game's main window with the board ("timing: main window shown after"). The machine's load
+// averages before and after come with the figures (loadAverage).
 import { launch, serve, sleep, waitFor } from "../../tests/web/harness.mjs";
 import { readdirSync } from "node:fs";
+import { loadavg } from "node:os";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 
@@ -160,6 +162,9 @@ async function slowStart() {
   }
 }
 
+// The machine's load (1, 5 and 15 minute averages) before and after: figures from a busy
+// machine are slower, and say so beside them.
+const loadBefore = loadavg().map((l) => +l.toFixed(2));
 const samples = [];
 for (let i = 0; i < runs; i++) samples.push(await coldAndReload());
 const pick = (part, key) => median(samples.map((s) => s[part][key]));
@@ -179,4 +184,5 @@ if (slow3g) {
   const slow = await slowStart();
   figures.slow3g = { latencyMs: SLOW_3G.latency, downloadBytesPerSecond: SLOW_3G.download, ...slow };
 }
+figures.loadAverage = { before: loadBefore, after: loadavg().map((l) => +l.toFixed(2)) };
 console.log(JSON.stringify(figures, null, 1));
