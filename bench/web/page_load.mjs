@@ -10,7 +10,9 @@
 //   cold     the first visit: bytes the server sent (bodies as sent, gzipped where it gzips;
 //            the service worker's own fetches included) until the page has settled, and the
 //            bytes the browser had received by the first drawn frame;
-//   reload   a second visit once the service worker keeps the files: bytes, first drawn frame.
+//   reload   a second visit once the service worker keeps the files: bytes, first drawn frame;
+//   restart  a later visit: the browser closed and started again on that profile (its service
+//            worker, memory caches and GPU process start cold): bytes, first drawn frame.
 // Then once, in a fresh profile, with Chrome DevTools' "Slow 3G" (puppeteer's preset: 2000 ms
 // of latency per request, 50 000 bytes/s down and up): the first drawn frame and the main view,
 // with each download's start and end.
@@ -21,7 +23,7 @@
 // game's main window with the board ("timing: main window shown after"). The machine's load
 // averages before and after come with the figures (loadAverage).
 import { launch, serve, sleep, waitFor } from "../../tests/web/harness.mjs";
-import { readdirSync } from "node:fs";
+import { readdirSync, rmSync } from "node:fs";
 import { loadavg } from "node:os";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -106,22 +108,28 @@ async function warm(site) {
   site.answers.length = 0;
 }
 
-// The page server, warmed, and a browser with one phone-sized tab; `close` ends both.
-async function phonePage() {
-  const site = await serve(siteDir, true);
-  await warm(site);
-  const chromium = await launch();
+// A browser with one phone-sized tab (on `profile`, kept when `keep`).
+async function phoneTab(options) {
+  const chromium = await launch(options);
   const page = await chromium.browser.newPage();
   await page.setViewport(PHONE);
+  return { chromium, page };
+}
+
+// The page server, warmed, and a browser with one phone-sized tab; `close` ends both.
+async function phonePage(options) {
+  const site = await serve(siteDir, true);
+  await warm(site);
+  const { chromium, page } = await phoneTab(options);
   const close = async () => {
     await chromium.close();
     site.server.kill();
   };
-  return { site, page, close };
+  return { site, page, close, profile: chromium.profile };
 }
 
 async function coldAndReload() {
-  const { site, page, close } = await phonePage();
+  const { site, page, close, profile } = await phonePage({ keep: true });
   try {
     let errors = [];
     page.on("console", (m) => {
@@ -145,9 +153,24 @@ async function coldAndReload() {
     reload.bytes = sent(site.answers, at);
     reload.requests = site.answers.length - at;
     if (errors.length) throw new Error(`the page logged errors: ${errors.slice(0, 3).join(" | ")}`);
-    return { cold, reload };
+    // A later visit: the browser has been closed, and starts again on the same profile with its
+    // service worker, caches and GPU process stopped.
+    await page.browser().close();
+    const again = await phoneTab({ profile, keep: true });
+    try {
+      at = site.answers.length;
+      await again.page.goto(`${site.base}?seed=7`, { waitUntil: "load" });
+      const restart = await startUp(again.page, 60000);
+      await settle(site.answers);
+      restart.bytes = sent(site.answers, at);
+      restart.requests = site.answers.length - at;
+      return { cold, reload, restart };
+    } finally {
+      await again.chromium.close();
+    }
   } finally {
     await close();
+    rmSync(profile, { recursive: true, force: true });
   }
 }
 
@@ -178,6 +201,9 @@ const figures = {
   reloadBytes: pick("reload", "bytes"),
   reloadFirstFrameMs: pick("reload", "firstFrame"),
   reloadMainViewMs: pick("reload", "mainView"),
+  restartBytes: pick("restart", "bytes"),
+  restartFirstFrameMs: pick("restart", "firstFrame"),
+  restartMainViewMs: pick("restart", "mainView"),
   samples,
 };
 if (slow3g) {

@@ -68,8 +68,9 @@ export async function serve(dir, log = false) {
 }
 
 // Headless chromium in a fresh profile, a phone-sized touch screen; close() removes the profile.
-export async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), "ballbloom-chromium-"));
+// With `profile` (a folder an earlier launch kept with `keep`), the browser starts again on it.
+export async function launch({ profile: kept, keep = false } = {}) {
+  const profile = kept || mkdtempSync(join(tmpdir(), "ballbloom-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.BB_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -87,9 +88,10 @@ export async function launch() {
   });
   return {
     browser,
+    profile,
     close: async () => {
       await browser.close().catch(() => {});
-      rmSync(profile, { recursive: true, force: true });
+      if (!keep) rmSync(profile, { recursive: true, force: true });
     },
   };
 }
