@@ -24,6 +24,7 @@ declare -A corpus=(
   [fuzz_level_tables]=tests/fuzz/corpus/level_tables
   [fuzz_view_templates]=tests/fuzz/corpus/view_templates
   [fuzz_sprite_atlas]=tests/fuzz/corpus/sprite_atlas
+  [fuzz_art_decode]=tests/fuzz/corpus/art_decode
   [fuzz_json_roundtrip]=tests/fuzz/corpus/json_roundtrip
   [fuzz_script_commands]=tests/fuzz/corpus/script_commands
   [fuzz_page_arguments]=tests/fuzz/corpus/page_arguments
@@ -31,7 +32,7 @@ declare -A corpus=(
   [fuzz_stub_wallet]=tests/fuzz/corpus/stub_wallet
 )
 targets=(fuzz_sdk_messages fuzz_save_file fuzz_prefs fuzz_level_tables fuzz_view_templates
-         fuzz_sprite_atlas fuzz_json_roundtrip fuzz_script_commands fuzz_page_arguments
+         fuzz_sprite_atlas fuzz_art_decode fuzz_json_roundtrip fuzz_script_commands fuzz_page_arguments
          fuzz_script_hook fuzz_stub_wallet)
 cmake --build build/fuzz --target "${targets[@]}"
 work=$(mktemp -d)

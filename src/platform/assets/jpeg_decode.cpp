@@ -60,13 +60,15 @@ bool Decode(const unsigned char* data, std::size_t size, unsigned denominator,
         jpeg_destroy_decompress(&info);
         return false;
     }
-    while (info.output_scanline < info.output_height) {
+    // A damaged stream only warns (and decodes grey from there on): the general reader is the
+    // one to say what is wrong, so the rest is not decoded here.
+    while (info.output_scanline < info.output_height && error.manager.num_warnings == 0) {
         JSAMPROW row =
             pixels + static_cast<std::size_t>(info.output_scanline) * info.output_width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
-    // A damaged stream only warns (and decodes grey): that is for the general reader to say.
+    if (error.manager.num_warnings == 0)
+        jpeg_finish_decompress(&info);
     const bool clean = error.manager.num_warnings == 0;
     jpeg_destroy_decompress(&info);
     return clean;
