@@ -39,6 +39,17 @@ class DamageTest : public render_test::RenderTest {
         return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(a.x + w),
                 static_cast<int>(a.y + h)};
     }
+    // A screen-wide background under everything, and a hidden message card just over it.
+    Node* AddHiddenCardOverABackground() {
+        Node* background = Place("background", 0, 0, kW, kH);
+        background->AddComponent<Image>()->SetColor({0.3f, 0.35f, 0.4f, 1});
+        background->SetAsFirstSibling();
+        Node* card = Place("card", -100, 820, 600, 120);
+        card->AddComponent<Image>()->SetColor({1, 1, 1, 0.7f});
+        card->SetActive(false);
+        card->SetSiblingIndex(1);
+        return card;
+    }
     static bool Covers(const std::vector<PixelRect>& rects, const PixelRect& r) {
         for (const auto& d : rects) {
             if (d.x0 <= r.x0 && d.y0 <= r.y0 && d.x1 >= r.x1 && d.y1 >= r.y1)
@@ -409,6 +420,127 @@ TEST_F(DamageTest, TheKeptEndRisesToJustUnderAPieceThatKeepsChangingOnceTheRestS
     // Everything under the glow is kept, the card too: a frame draws the glow and the label.
     EXPECT_LT(whileOpening, glowAt);
     EXPECT_EQ(kept.KeptPieceCount(), glowAt);
+}
+
+TEST_F(DamageTest, AKeptEndThatMovesDownUnderMostOfTheScreenStillGivesAFullRedrawsBytes) {
+    // A message card slides in under everything but the background, scrolls there, and goes;
+    // meanwhile pieces far from it change, so their regions start from kept pixels the card's
+    // arrival left to be drawn later.
+    Node* card = AddHiddenCardOverABackground();
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    kept.SetMaxThreads(3);
+    auto frame = [&] { kept.DrawRegionsOverKept(list, Track(), damage.Pieces()); };
+    for (int i = 0; i < 4; ++i)
+        frame();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"the card arrives", [&] { card->SetActive(true); }},
+        {"it scrolls",
+         [&] {
+             card->SetAnchoredPosition({-80, 820});
+         }},
+        {"it scrolls while a box far below changes",
+         [&] {
+             card->SetAnchoredPosition({-60, 820});
+             images[5]->SetColor({0.9f, 0.1f, 0.6f, 0.8f});
+         }},
+        {"it scrolls while a box across its rows moves",
+         [&] {
+             card->SetAnchoredPosition({-40, 820});
+             boxes[0]->SetAnchoredPosition({380, 790});
+         }},
+        // Boxes over the strip change, then move beside where they were, in the same rows:
+        // the kept pixels there are still the strip's from before the card came.
+        {"it scrolls while a box over the strip changes",
+         [&] {
+             card->SetAnchoredPosition({-20, 820});
+             images[2]->SetColor({0.2f, 0.9f, 0.3f, 0.5f});
+         }},
+        {"it scrolls while that box moves right",
+         [&] {
+             card->SetAnchoredPosition({0, 820});
+             boxes[2]->SetAnchoredPosition({150, 60});
+         }},
+        {"it scrolls while another box over the strip changes",
+         [&] {
+             card->SetAnchoredPosition({20, 820});
+             images[3]->SetColor({0.9f, 0.9f, 0.3f, 0.5f});
+         }},
+        {"it scrolls while that box moves left",
+         [&] {
+             card->SetAnchoredPosition({40, 820});
+             boxes[3]->SetAnchoredPosition({-170, -60});
+         }},
+        {"it goes", [&] { card->SetActive(false); }},
+        {"then the box comes back",
+         [&] {
+             boxes[0]->SetAnchoredPosition({-400, 300});
+         }},
+        {"and the strip on top turns",
+         [&] {
+             strip->SetLocalRotation({0, 0, 35});
+         }},
+    };
+    bool keptUnderIt = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        keptUnderIt = keptUnderIt || (kept.KeptPieceCount() > 0 && kept.KeptPieceCount() < 3);
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        }
+    }
+    // The end did move under the card, and rose again once it went.
+    EXPECT_TRUE(keptUnderIt);
+    EXPECT_GT(kept.KeptPieceCount(), 3u);
+}
+
+TEST_F(DamageTest, KeptPixelsLeftStaleByOneChangeStayStaleThroughTheNext) {
+    // The card's arrival leaves the kept pixels under a far box stale; the kept end then rises
+    // over them again, a piece elsewhere changes, and only later does a region need them.
+    Node* card = AddHiddenCardOverABackground();
+    Node* counter = Place("counter", -450, -800, 40, 24);
+    Image* counterImage = counter->AddComponent<Image>();
+    counter->SetSiblingIndex(2);
+    SoftRenderer kept(kW, kH), fresh(kW, kH);
+    auto frame = [&] { kept.DrawRegionsOverKept(list, Track(), damage.Pieces()); };
+    for (int i = 0; i < 4; ++i)
+        frame();
+    const std::vector<std::function<void()>> steps = {
+        [&] { card->SetActive(true); },
+        [&] {
+            card->SetAnchoredPosition({-80, 820});
+        },
+        [&] {
+            strip->SetLocalRotation({0, 0, 22});
+        },
+        [&] {
+            strip->SetLocalRotation({0, 0, 24});
+            counterImage->SetColor({0.9f, 0.1f, 0.6f, 0.8f});
+        },
+        // Over the box the card's arrival left stale.
+        [&] {
+            strip->SetAnchoredPosition({0, -300});
+        },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        frame();
+        fresh.Draw(list);
+        ASSERT_TRUE(kept.Pixels() == fresh.Pixels());
+        // The background alone while the card moves; all but the strip once it settled.
+        EXPECT_EQ(kept.KeptPieceCount(), i < 2 ? 1 : damage.Pieces().size() - 1);
+        for (int k = 0; k < 3; ++k)
+            frame();
+    }
 }
 
 TEST(MergeRects, OverlapsJoinAndTheCountStaysBounded) {

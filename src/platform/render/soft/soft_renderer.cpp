@@ -582,6 +582,7 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         // kept frame made earlier stays what it is, to be brought up to date the same way.
         if (regions.size() == 1 && regions.front() == PixelRect{0, 0, _width, _height}) {
             _kept = _pixels;
+            _keptStale.clear();
             _keptPieces = pieces;
             _keptValid = true;
             _keptClear = list.clear;
@@ -594,11 +595,11 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
     if (!_keptValid || list.clear != _keptClear || !(list.clip == _keptClip) ||
         _kept.size() != _pixels.size()) {
         _kept.resize(_pixels.size());
-        DrawPass(list, {screen}, {{0, 0}, keptEnd, _kept.data(), true});
+        _keptStale = {screen};
     } else {
-        // The kept frame shows the pieces kept last time; bring it to the first `keep` now:
-        // drawn again wherever a piece changed, came or went, or, when the only news is more
-        // pieces on top, those drawn over it.
+        // The kept frame shows the pieces kept last time; bring it to the first `keep`: drawn
+        // again wherever a piece changed, came or went, or, when the only news is more pieces
+        // on top, those drawn over it.
         const std::size_t before = _keptPieces.size();
         std::size_t common = 0;
         while (common < before && common < keep && pieces[common].key == _keptPieces[common].key)
@@ -621,10 +622,19 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         const Cut redrawEnd =
             onTop ? CutAt(list, pieces[before - 1].endBatch, pieces[before - 1].endVertex)
                   : keptEnd;
+        // Those places are drawn again only when a region needs them: an end that moves down
+        // under most of the screen (a card arriving under the top bar) then costs the card's
+        // place, not the whole screen.
+        // What is stale already stays apart: merged with the news it would soon count as
+        // most of the screen and be drawn again whole.
         changed = MergeRects(std::move(changed), DamageTracker::kMaxRects, screen);
-        if (!changed.empty())
-            DrawPass(list, changed, {{0, 0}, redrawEnd, _kept.data(), true});
-        if (onTop)
+        if (changed.size() == 1 && changed.front() == screen)
+            _keptStale = {screen};
+        else
+            AddKeptStale(changed);
+        // Pieces on top drawn over stale places stay stale; the pieces under them are drawn
+        // with them there.
+        if (onTop && !(_keptStale.size() == 1 && _keptStale.front() == screen))
             DrawPass(list, {screen}, {redrawEnd, keptEnd, _kept.data(), false});
     }
     _keptPieces.assign(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(keep));
@@ -637,6 +647,7 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         const int y0 = std::max(region.y0, 0), y1 = std::min(region.y1, _height);
         if (x0 >= x1 || y0 >= y1)
             continue;
+        BringKeptUpToDate(list, {x0, y0, x1, y1}, keptEnd);
         for (int y = y0; y < y1; ++y) {
             const std::size_t at = (static_cast<std::size_t>(y) * _width + x0) * 4;
             std::copy_n(_kept.data() + at, static_cast<std::size_t>(x1 - x0) * 4,
@@ -644,6 +655,42 @@ void SoftRenderer::DrawRegionsOverKept(const DrawList& list, const std::vector<P
         }
         DrawPass(list, {region}, {keptEnd, {list.batches.size(), 0}, _pixels.data(), false});
     }
+}
+
+void SoftRenderer::BringKeptUpToDate(const DrawList& list, const PixelRect& region,
+                                     const Cut& keptEnd) {
+    std::vector<PixelRect> due, left;
+    for (const PixelRect& stale : _keptStale) {
+        const PixelRect both{std::max(stale.x0, region.x0), std::max(stale.y0, region.y0),
+                             std::min(stale.x1, region.x1), std::min(stale.y1, region.y1)};
+        if (both.Empty()) {
+            left.push_back(stale);
+            continue;
+        }
+        // The region's rows across the whole stale place: what stays stale is then the bands
+        // above and below, and a card moving along its rows finds them drawn. Cutting out
+        // only the region would leave pieces that soon have to be merged back into stale.
+        due.push_back({stale.x0, both.y0, stale.x1, both.y1});
+        const PixelRect rest[] = {{stale.x0, stale.y0, stale.x1, both.y0},
+                                  {stale.x0, both.y1, stale.x1, stale.y1}};
+        for (const PixelRect& r : rest) {
+            if (!r.Empty())
+                left.push_back(r);
+        }
+    }
+    if (due.empty())
+        return;
+    DrawPass(list, due, {{0, 0}, keptEnd, _kept.data(), true});
+    _keptStale = std::move(left);
+}
+
+void SoftRenderer::AddKeptStale(const std::vector<PixelRect>& rects) {
+    _keptStale.insert(_keptStale.end(), rects.begin(), rects.end());
+    // Merging only ever widens what is stale, so the bytes stay right either way.
+    constexpr std::size_t kMaxStale = 4 * DamageTracker::kMaxRects;
+    if (_keptStale.size() > kMaxStale)
+        _keptStale =
+            MergeRects(std::move(_keptStale), DamageTracker::kMaxRects, {0, 0, _width, _height});
 }
 
 void SoftRenderer::DrawPass(const DrawList& list, const std::vector<PixelRect>& regions,

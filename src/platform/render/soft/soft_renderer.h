@@ -71,6 +71,11 @@ class SoftRenderer final : public Renderer {
                                     long long screenArea, long long& overpaid);
     // Where the triangles of the vertices before `vertex` of batch `batch` end.
     static Cut CutAt(const DrawList& list, std::size_t batch, std::size_t vertex);
+    // Draws the kept pieces (those before `keptEnd`) into the kept frame where it is stale
+    // inside `region`, which is then up to date there.
+    void BringKeptUpToDate(const DrawList& list, const PixelRect& region, const Cut& keptEnd);
+    // Marks `rects` stale, keeping the list short.
+    void AddKeptStale(const std::vector<PixelRect>& rects);
     void Fill(std::uint8_t* target, Color color, const ClipBox& area);
     void DrawPass(const DrawList& list, const std::vector<PixelRect>& regions, const Pass& pass);
     // `clip` is the list's clip (where rows start, so the arithmetic never depends on the
@@ -89,6 +94,9 @@ class SoftRenderer final : public Renderer {
     // The kept bottom pieces: their frame, and what they were.
     std::vector<std::uint8_t> _kept;
     std::vector<DrawPiece> _keptPieces;
+    // Where the kept frame does not show its pieces yet: they are drawn there when a region
+    // first needs it. Outside, it shows them exactly.
+    std::vector<PixelRect> _keptStale;
     bool _keptValid = false;
     std::size_t _keptUsed = 0;       // pieces the last DrawRegionsOverKept started its regions from
     long long _keptEndOverpaid = 0;  // pixels drawn because the kept end stayed where it was
