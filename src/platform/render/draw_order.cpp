@@ -87,10 +87,7 @@ void SortByLayer(std::vector<OrderedGraphic>& list) {
     // Most frames raise no layer: then there is nothing to move, and no buffer to allocate.
     if (std::is_sorted(list.begin(), list.end(), below))
         return;
-    std::stable_sort(list.begin(), list.end(),
-                     [](const OrderedGraphic& a, const OrderedGraphic& b) {
-                         return a.sortingOrder < b.sortingOrder;
-                     });
+    std::stable_sort(list.begin(), list.end(), below);
 }
 
 }  // namespace
